@@ -1,0 +1,19 @@
+#include "delivery.h"
+
+#include <algorithm>
+
+#include "digest/binding_digest.h"
+
+namespace orv {
+
+void DeliverBinding(const SourceBytes& bytes, std::uint8_t* out) noexcept {
+  if (bytes.empty()) return;
+  ComputeBindingDigest(bytes.data(), bytes.size(), out);
+}
+
+void DeliverDisplayText(const DisplayText& text, std::uint8_t* out) noexcept {
+  if (text.empty() || text.size() > kCallerBufferSize) return;
+  std::copy(text.begin(), text.end(), out);
+}
+
+}  // namespace orv

@@ -1,0 +1,22 @@
+#pragma once
+// The rules by which a source's result reaches the caller's 32-byte buffer.
+
+#include <cstdint>
+
+#include "bytes.h"
+
+namespace orv {
+
+inline constexpr std::size_t kCallerBufferSize = 32;
+
+// Writes the binding digest of `bytes` over bytes 0 to 31 of `out`, or nothing at all when
+// nothing was gathered.
+void DeliverBinding(const SourceBytes& bytes, std::uint8_t* out) noexcept;
+
+// Copies the text to the start of `out` and adds nothing after it. A text longer than the
+// caller's 32 bytes is not written at all: its first 32 bytes would lose the terminating zero
+// that a host reading the user name as a C string relies on, and an unchanged buffer is the
+// same answer the host gets when no name could be read.
+void DeliverDisplayText(const DisplayText& text, std::uint8_t* out) noexcept;
+
+}  // namespace orv

@@ -1,0 +1,49 @@
+// The library's outer face: the entry point and the twelve exports. Each export runs its portable
+// call over Win32 and translates the one condition that may leave it, running out of memory.
+
+#include <new>
+
+#define ORV_NATIVE_SUPPORT_API extern "C"
+#include "OrvNativeSupportX64.h"
+#include "export_calls.h"
+#include "out_of_memory.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+// The call's own buffers are released while the exception unwinds to here, and the caller's
+// buffer is only written as a call's last step, so it is untouched when we raise.
+void RunBufferExport(orv::BufferExportCall call, unsigned char* buffer) noexcept {
+  try {
+    const orv::win32::Win32Platform platform;
+    call(platform.view(), buffer);
+  } catch (const std::bad_alloc&) {
+    orv::RaiseOutOfMemory();
+  }
+}
+
+}  // namespace
+
+// Loading does nothing of its own.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+
+#define ORV_BUFFER_EXPORT(name) \
+  void __stdcall name(unsigned char* buffer32) { RunBufferExport(orv::Call##name, buffer32); }
+
+ORV_BUFFER_EXPORT(GetBindingBios)
+ORV_BUFFER_EXPORT(GetBindingHardDrive)
+ORV_BUFFER_EXPORT(GetBindingMacAddress)
+ORV_BUFFER_EXPORT(GetBindingMotherBoard)
+ORV_BUFFER_EXPORT(GetBindingProcessor)
+ORV_BUFFER_EXPORT(GetBindingUserName)
+ORV_BUFFER_EXPORT(GetBindingVideo)
+ORV_BUFFER_EXPORT(GetBindingWindows)
+ORV_BUFFER_EXPORT(GetDisplayComputerName)
+ORV_BUFFER_EXPORT(GetDisplayLocalIpV4)
+ORV_BUFFER_EXPORT(GetDisplayUserName)
+
+unsigned int __stdcall IsVirtualMachine(void) {
+  const orv::win32::Win32Platform platform;
+  return orv::CallIsVirtualMachine(platform.view());
+}

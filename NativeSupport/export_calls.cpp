@@ -1,0 +1,71 @@
+#include "export_calls.h"
+
+#include <array>
+
+#include "delivery.h"
+#include "sources/system/computer_name.h"
+#include "sources/system/user_name.h"
+#include "sources/system/windows_identity.h"
+
+namespace orv {
+
+// Exports whose sources are not built yet gather nothing, so the caller's buffer stays as it was.
+void CallGetBindingBios(const Platform&, std::uint8_t*) {}
+void CallGetBindingHardDrive(const Platform&, std::uint8_t*) {}
+void CallGetBindingMacAddress(const Platform&, std::uint8_t*) {}
+void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
+void CallGetBindingProcessor(const Platform&, std::uint8_t*) {}
+void CallGetBindingVideo(const Platform&, std::uint8_t*) {}
+void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
+
+void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
+  DeliverBinding(CollectUserName(platform.accounts), buffer);
+}
+
+void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer) {
+  DeliverBinding(CollectWindowsIdentity(platform.version, platform.registry), buffer);
+}
+
+void CallGetDisplayComputerName(const Platform& platform, std::uint8_t* buffer) {
+  DeliverDisplayText(CollectComputerName(platform.accounts), buffer);
+}
+
+void CallGetDisplayUserName(const Platform& platform, std::uint8_t* buffer) {
+  DeliverDisplayText(CollectUserName(platform.accounts), buffer);
+}
+
+std::uint32_t CallIsVirtualMachine(const Platform& platform) {
+  CpuidRegisters regs{.eax = 1, .ebx = 0, .ecx = 0, .edx = 0};
+  platform.processor.ExecuteCpuid(regs);
+  return regs.ecx & kHypervisorPresentBit;  // the mask itself, never reduced to 1
+}
+
+namespace {
+
+constexpr ExportCall Binding(std::string_view name, std::uint32_t ordinal, BufferExportCall call) {
+  return {name, ordinal, DeliveryRule::Binding, call, nullptr};
+}
+constexpr ExportCall Display(std::string_view name, std::uint32_t ordinal, BufferExportCall call) {
+  return {name, ordinal, DeliveryRule::Display, call, nullptr};
+}
+
+constexpr std::array<ExportCall, 12> kExportCalls = {{
+    Binding("GetBindingBios", 1, CallGetBindingBios),
+    Binding("GetBindingHardDrive", 2, CallGetBindingHardDrive),
+    Binding("GetBindingMacAddress", 3, CallGetBindingMacAddress),
+    Binding("GetBindingMotherBoard", 4, CallGetBindingMotherBoard),
+    Binding("GetBindingProcessor", 5, CallGetBindingProcessor),
+    Binding("GetBindingUserName", 6, CallGetBindingUserName),
+    Binding("GetBindingVideo", 7, CallGetBindingVideo),
+    Binding("GetBindingWindows", 8, CallGetBindingWindows),
+    Display("GetDisplayComputerName", 9, CallGetDisplayComputerName),
+    Display("GetDisplayLocalIpV4", 10, CallGetDisplayLocalIpV4),
+    Display("GetDisplayUserName", 11, CallGetDisplayUserName),
+    {"IsVirtualMachine", 12, DeliveryRule::Flag, nullptr, CallIsVirtualMachine},
+}};
+
+}  // namespace
+
+std::span<const ExportCall> ExportCalls() { return kExportCalls; }
+
+}  // namespace orv

@@ -1,0 +1,47 @@
+#pragma once
+// The twelve exports as portable calls over a Platform. The DLL runs them over Win32 and the
+// probe over a replayed snapshot, so both give the same bytes by construction.
+//
+// The calls throw std::bad_alloc when memory runs out, after their own buffers are released and
+// before the caller's buffer is written; translating that for the host is the boundary's job.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace orv {
+
+enum class DeliveryRule { Binding, Display, Flag };
+
+using BufferExportCall = void (*)(const Platform& platform, std::uint8_t* buffer);
+using FlagExportCall = std::uint32_t (*)(const Platform& platform);
+
+struct ExportCall {
+  std::string_view name;
+  std::uint32_t ordinal;
+  DeliveryRule rule;
+  BufferExportCall withBuffer;  // null for the flag export
+  FlagExportCall flag;          // null for the others
+};
+
+// All twelve, in alphabetical order of their names, which is also their ordinal order.
+[[nodiscard]] std::span<const ExportCall> ExportCalls();
+
+void CallGetBindingBios(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingHardDrive(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingMacAddress(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingMotherBoard(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingProcessor(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingVideo(const Platform& platform, std::uint8_t* buffer);
+void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer);
+void CallGetDisplayComputerName(const Platform& platform, std::uint8_t* buffer);
+void CallGetDisplayLocalIpV4(const Platform& platform, std::uint8_t* buffer);
+void CallGetDisplayUserName(const Platform& platform, std::uint8_t* buffer);
+[[nodiscard]] std::uint32_t CallIsVirtualMachine(const Platform& platform);
+
+inline constexpr std::uint32_t kHypervisorPresentBit = 0x80000000;  // CPUID leaf 1, ecx bit 31
+
+}  // namespace orv

@@ -1,0 +1,68 @@
+#pragma once
+// The platform answered from a machine snapshot, emulating the Win32 calls the format describes
+// (buffer sizes, ERROR_MORE_DATA, the naming calls' size counts) so that the sources run over it
+// exactly as over Win32.
+
+#include "platform/emulated/snapshot.h"
+#include "platform/platform.h"
+
+namespace orv {
+
+class EmulatedAccountNames final : public AccountNames {
+ public:
+  explicit EmulatedAccountNames(const Snapshot& snapshot) : snapshot_(snapshot) {}
+  bool ReadUserName(std::span<std::uint8_t> area, std::uint32_t& size) const override;
+  bool ReadComputerName(std::span<std::uint8_t> area, std::uint32_t& size) const override;
+
+ private:
+  const Snapshot& snapshot_;
+};
+
+class EmulatedVersionQuery final : public VersionQuery {
+ public:
+  explicit EmulatedVersionQuery(const Snapshot& snapshot) : snapshot_(snapshot) {}
+  OsVersion ReadVersion() const override;
+
+ private:
+  const Snapshot& snapshot_;
+};
+
+class EmulatedRegistry final : public Registry {
+ public:
+  explicit EmulatedRegistry(const Snapshot& snapshot) : snapshot_(snapshot) {}
+  std::unique_ptr<RegistryKey> OpenLocalMachineKey(std::string_view subkey) const override;
+
+ private:
+  const Snapshot& snapshot_;
+};
+
+class EmulatedProcessor final : public Processor {
+ public:
+  explicit EmulatedProcessor(const Snapshot& snapshot) : snapshot_(snapshot) {}
+  void ExecuteCpuid(CpuidRegisters& regs) const override;
+
+ private:
+  const Snapshot& snapshot_;
+};
+
+// One per loaded snapshot; the snapshot must outlive it.
+class EmulatedPlatform {
+ public:
+  explicit EmulatedPlatform(const Snapshot& snapshot)
+      : accounts_(snapshot), version_(snapshot), registry_(snapshot), processor_(snapshot) {}
+  EmulatedPlatform(const EmulatedPlatform&) = delete;
+  EmulatedPlatform& operator=(const EmulatedPlatform&) = delete;
+
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+
+ private:
+  EmulatedAccountNames accounts_;
+  EmulatedVersionQuery version_;
+  EmulatedRegistry registry_;
+  EmulatedProcessor processor_;
+};
+
+// ASCII-only case folding, as the registry and WMI match names; independent of any locale.
+[[nodiscard]] bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace orv

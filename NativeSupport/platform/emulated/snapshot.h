@@ -1,0 +1,125 @@
+#pragma once
+// A machine snapshot held in memory: what one machine's platform answered to the calls the
+// library makes. It is plain data, already validated; the JSON form is read and written by the
+// tools (tools/snapshot), so the library itself never parses JSON.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bytes.h"
+#include "cpuid_registers.h"
+#include "platform/os_version.h"
+
+namespace orv {
+
+inline constexpr std::uint32_t kSnapshotFormatVersion = 1;
+inline constexpr std::uint32_t kCodePageWindows1252 = 1252;
+inline constexpr std::uint32_t kCodePageUtf8 = 65001;
+
+// A registry value as stored: a string value keeps its terminating zero in `stored`.
+struct SnapshotRegistryValue {
+  std::string name;  // matched without regard to ASCII case
+  Bytes stored;
+  bool isString = true;  // REG_SZ when true, REG_BINARY otherwise
+};
+
+struct SnapshotRegistryKey {
+  std::string path;  // under HKEY_LOCAL_MACHINE, matched without regard to ASCII case
+  std::vector<SnapshotRegistryValue> values;  // in document order
+};
+
+struct SnapshotSockets {
+  bool startup = true;
+  bool hostStarted = false;
+  std::optional<Bytes> hostName;                                   // nullopt: gethostname fails
+  std::optional<std::vector<std::array<std::uint8_t, 4>>> addresses;  // nullopt: gethostbyname fails
+};
+
+struct SnapshotAdapter {
+  std::uint32_t type = 0;
+  std::array<std::uint8_t, 8> address{};  // shorter addresses padded with zero bytes
+  std::string description;                // for readers only
+};
+
+struct SnapshotAdapters {
+  std::optional<std::uint32_t> result;  // nullopt: computed from the list
+  std::vector<SnapshotAdapter> list;
+};
+
+struct SnapshotDisplay {
+  Bytes deviceId;  // at most 127 bytes
+  Bytes deviceString;
+  std::uint32_t stateFlags = 0;
+};
+
+enum class SnapshotWmiValueKind { Text, Null, Other };
+
+struct SnapshotWmiProperty {
+  std::string name;  // matched without regard to ASCII case
+  SnapshotWmiValueKind kind = SnapshotWmiValueKind::Null;
+  std::u16string text;  // the UTF-16 code units of a Text value
+};
+
+struct SnapshotWmiObject {
+  std::vector<SnapshotWmiProperty> properties;
+};
+
+struct SnapshotWmiClass {
+  std::string name;  // Win32_BaseBoard, Win32_BIOS; matched without regard to ASCII case
+  bool queryFails = false;
+  std::optional<std::uint32_t> nextFailsAfter;
+  std::vector<SnapshotWmiObject> objects;
+};
+
+struct SnapshotWmi {
+  bool com = true;
+  bool connect = true;
+  bool blanket = true;
+  std::vector<SnapshotWmiClass> classes;
+};
+
+enum class SnapshotDriveAccess { ReadWrite, QueryOnly, None };
+
+inline constexpr std::size_t kIdentifyDataSize = 512;
+inline constexpr std::size_t kMaxStorageDescriptorSize = 10000;
+
+struct SnapshotPhysicalDrive {
+  std::uint32_t number = 0;  // 0 to 15
+  SnapshotDriveAccess access = SnapshotDriveAccess::ReadWrite;
+  std::optional<std::uint8_t> smartIdeDeviceMap;  // nullopt: SMART_GET_VERSION fails
+  std::optional<Bytes> identifyDevice;            // command 0xEC, 512 bytes; nullopt: request fails
+  std::optional<Bytes> identifyPacketDevice;      // command 0xA1, 512 bytes; nullopt: request fails
+  std::optional<Bytes> fallbackIdentify;          // already defaulted to identifyDevice by the loader
+  std::optional<Bytes> storageDescriptor;         // nullopt: the request fails
+};
+
+struct SnapshotScsiPort {
+  std::uint32_t port = 0;                        // 0 to 15
+  std::array<std::optional<Bytes>, 2> targets;  // 512 bytes each; nullopt: the request fails
+};
+
+struct SnapshotDrives {
+  std::vector<SnapshotPhysicalDrive> physical;
+  std::vector<SnapshotScsiPort> scsi;
+};
+
+struct Snapshot {
+  std::uint32_t ansiCodePage = kCodePageWindows1252;
+  std::optional<OsVersion> os = OsVersion{10, 0, kPlatformWin32Nt};  // nullopt: GetVersionExA fails
+  std::optional<Bytes> userName;      // nullopt: GetUserNameA fails
+  std::optional<Bytes> computerName;  // nullopt: GetComputerNameA fails
+  std::vector<SnapshotRegistryKey> registry;
+  SnapshotSockets sockets;
+  SnapshotAdapters adapters;
+  std::optional<SnapshotDisplay> display;  // nullopt: no display device 0
+  std::map<std::uint32_t, CpuidRegisters> cpuid;  // leaf to answer; sub-leaf is always 0
+  SnapshotWmi wmi;
+  SnapshotDrives drives;
+};
+
+}  // namespace orv

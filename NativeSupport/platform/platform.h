@@ -1,0 +1,19 @@
+#pragma once
+// Everything the reading steps may ask of the machine. The DLL binds it to Win32, replay to a
+// machine snapshot, the unit tests to doubles; the sources cannot tell which.
+
+#include "platform/account_names.h"
+#include "platform/os_version.h"
+#include "platform/processor.h"
+#include "platform/registry.h"
+
+namespace orv {
+
+struct Platform {
+  const AccountNames& accounts;
+  const VersionQuery& version;
+  const Registry& registry;
+  const Processor& processor;
+};
+
+}  // namespace orv

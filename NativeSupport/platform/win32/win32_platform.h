@@ -1,0 +1,24 @@
+#pragma once
+// The platform as the DLL sees it: every question goes to Win32 or the processor. The bindings
+// hold no state, so one is made for each call.
+
+#include "platform/platform.h"
+#include "platform/win32/account_names_win32.h"
+#include "platform/win32/processor_win32.h"
+#include "platform/win32/registry_win32.h"
+#include "platform/win32/version_query_win32.h"
+
+namespace orv::win32 {
+
+class Win32Platform {
+ public:
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+
+ private:
+  Win32AccountNames accounts_;
+  Win32VersionQuery version_;
+  Win32Registry registry_;
+  Win32Processor processor_;
+};
+
+}  // namespace orv::win32

@@ -1,0 +1,5 @@
+#include "delivery.h"
+
+#include <gtest/gtest.h>
+
+TEST(Placeholder, Builds) { SUCCEED(); }
