@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The main job: builds the DLL and orvprobe for 64-bit Windows and runs the probe on this machine
+# (under Wine on Linux). Arguments go to the probe, e.g. --json, or --record FILE.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/bootstrap.sh windows
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target OrvNativeSupportX64 orvprobe
+
+if [ "$(uname -s)" != Linux ]; then
+  exec build/windows/bin/orvprobe.exe "$@"
+fi
+. scripts/wine-env.sh
+orv_wine_prefix "$PWD/build/windows/wine-prefix"
+status=0
+"$ORV_WINE" build/windows/bin/orvprobe.exe "$@" || status=$?
+wineserver -w 2>/dev/null || true
+exit $status

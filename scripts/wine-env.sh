@@ -1,0 +1,22 @@
+# Sourced by the scripts that run Windows programs under Wine: finds wine64 and sets up a
+# 64-bit prefix of our own, never the user's ~/.wine.
+ORV_WINE=${ORV_WINE:-/usr/lib/wine/wine64}
+if [ ! -x "$ORV_WINE" ]; then
+  ORV_WINE=$(command -v wine64 || true)
+fi
+if [ -z "$ORV_WINE" ]; then
+  echo "wine64 not found (Debian package wine64)" >&2
+  exit 1
+fi
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Creates the prefix when it is new; about five seconds.
+orv_wine_prefix() {
+  export WINEPREFIX=$1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$ORV_WINE" wineboot -i >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+  fi
+}

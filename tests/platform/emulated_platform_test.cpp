@@ -1,0 +1,164 @@
+// The emulated platform must answer as Win32 does, because replayed binding values are only as
+// right as the emulation of the buffer sizes and counts the sources depend on.
+
+#include "platform/emulated/emulated_platform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export_calls.h"
+#include "sources/system/computer_name.h"
+#include "sources/system/user_name.h"
+#include "sources/system/windows_identity.h"
+#include "support/hex.h"
+
+namespace orv {
+namespace {
+
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Snapshot WithProductId(Bytes stored, bool isString) {
+  Snapshot s;
+  s.registry.push_back({std::string(kNtCurrentVersionKey), {{"ProductId", std::move(stored), isString}}});
+  return s;
+}
+
+struct ProductIdCase {
+  const char* name;
+  Bytes stored;
+  Bytes expected;  // what CollectWindowsIdentity gathers
+};
+
+Bytes Repeat(std::size_t n, std::uint8_t b) { return Bytes(n, b); }
+
+Bytes Append(Bytes a, std::initializer_list<std::uint8_t> tail) {
+  a.insert(a.end(), tail);
+  return a;
+}
+
+class ProductIdSizeTest : public testing::TestWithParam<ProductIdCase> {};
+
+TEST_P(ProductIdSizeTest, GathersReportedSizePlusOneZero) {
+  const Snapshot snapshot = WithProductId(GetParam().stored, false);
+  const EmulatedPlatform platform(snapshot);
+  const Platform p = platform.view();
+  EXPECT_THAT(CollectWindowsIdentity(p.version, p.registry), ElementsAreArray(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ProductIdSizeTest,
+    testing::Values(
+        // An empty value fits the one-byte first query, which succeeds and leaves its zero.
+        ProductIdCase{"ZeroBytes", {}, {0x00}},
+        // One byte fits the first query too and is taken as it stands, with no extra zero.
+        ProductIdCase{"OneByte", {0x41}, {0x41}},
+        ProductIdCase{"TwentyThreeBytes", Append(Text("00330-80000-000-AA123"), {'4', 0x00}),
+                      Append(Text("00330-80000-000-AA1234"), {0x00, 0x00})},
+        ProductIdCase{"ThreeHundredBytes", Repeat(300, 0x37), Append(Repeat(300, 0x37), {0x00})}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(EmulatedRegistryTest, QueryFollowsTheWin32SizeProtocol) {
+  const Snapshot snapshot = WithProductId(test::FromHex("01 02 03 04"), false);
+  const EmulatedPlatform platform(snapshot);
+  const auto key = platform.view().registry.OpenLocalMachineKey(kNtCurrentVersionKey);
+  ASSERT_NE(key, nullptr);
+
+  Bytes small(3, 0xEE);
+  std::uint32_t size = 3;
+  EXPECT_EQ(key->QueryValue("ProductId", small, size), kErrorMoreData);
+  EXPECT_EQ(size, 4u);
+
+  Bytes large(6, 0xEE);
+  size = 6;
+  EXPECT_EQ(key->QueryValue("ProductId", large, size), kErrorSuccess);
+  EXPECT_EQ(size, 4u);
+  EXPECT_THAT(large, ElementsAreArray(test::FromHex("01 02 03 04 EE EE")));
+
+  size = 6;
+  EXPECT_EQ(key->QueryValue("DigitalProductId", large, size), kErrorFileNotFound);
+}
+
+TEST(EmulatedRegistryTest, KeyPathsAndValueNamesIgnoreAsciiCase) {
+  Snapshot snapshot;
+  snapshot.registry.push_back({"software\\MICROSOFT\\windows nt\\CurrentVersion", {{"PRODUCTID", {0x41, 0x00}, true}}});
+  const EmulatedPlatform platform(snapshot);
+  const Platform p = platform.view();
+  EXPECT_THAT(CollectWindowsIdentity(p.version, p.registry), ElementsAreArray({0x41, 0x00, 0x00}));
+}
+
+TEST(EmulatedRegistryTest, UnlistedKeyDoesNotOpen) {
+  const Snapshot snapshot;
+  const EmulatedPlatform platform(snapshot);
+  EXPECT_EQ(platform.view().registry.OpenLocalMachineKey(kNtCurrentVersionKey), nullptr);
+}
+
+TEST(EmulatedVersionTest, FailedCallReadsAsZeroAndPicksTheLegacyKey) {
+  Snapshot snapshot;
+  snapshot.os.reset();
+  snapshot.registry.push_back({std::string(kNtCurrentVersionKey), {{"ProductId", {0x4E, 0x00}, true}}});
+  snapshot.registry.push_back({std::string(kLegacyCurrentVersionKey), {{"ProductId", {0x4C, 0x00}, true}}});
+  const EmulatedPlatform platform(snapshot);
+  const Platform p = platform.view();
+  EXPECT_EQ(p.version.ReadVersion(), (OsVersion{0, 0, 0}));
+  EXPECT_THAT(CollectWindowsIdentity(p.version, p.registry), ElementsAreArray({0x4C, 0x00, 0x00}));
+}
+
+struct NameCase {
+  const char* name;
+  std::size_t length;
+  bool fits;
+};
+
+class EmulatedNameTest : public testing::TestWithParam<NameCase> {};
+
+// Both calls get a 256-byte area: 255 characters and the zero fit, 256 do not.
+TEST_P(EmulatedNameTest, NameFitsTheAreaWithItsZeroOrTheCallFails) {
+  Snapshot snapshot;
+  snapshot.userName = Repeat(GetParam().length, 'u');
+  snapshot.computerName = Repeat(GetParam().length, 'C');
+  const EmulatedPlatform platform(snapshot);
+  const Platform p = platform.view();
+  const SourceBytes user = CollectUserName(p.accounts);
+  const DisplayText computer = CollectComputerName(p.accounts);
+  if (!GetParam().fits) {
+    EXPECT_THAT(user, IsEmpty());
+    EXPECT_THAT(computer, IsEmpty());
+    return;
+  }
+  EXPECT_THAT(user, ElementsAreArray(Append(Repeat(GetParam().length, 'u'), {0x00})));
+  EXPECT_THAT(computer, ElementsAreArray(Repeat(GetParam().length, 'C')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, EmulatedNameTest,
+                         testing::Values(NameCase{"Empty", 0, true}, NameCase{"Short", 2, true},
+                                         NameCase{"Longest", 255, true}, NameCase{"OneTooLong", 256, false},
+                                         NameCase{"FarTooLong", 1000, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(EmulatedNameTest, FailingCallsGiveNothing) {
+  const Snapshot snapshot;  // userName and computerName null
+  const EmulatedPlatform platform(snapshot);
+  EXPECT_THAT(CollectUserName(platform.view().accounts), IsEmpty());
+  EXPECT_THAT(CollectComputerName(platform.view().accounts), IsEmpty());
+}
+
+TEST(EmulatedProcessorTest, AnswersByLeafAndZerosForUnlistedLeaves) {
+  Snapshot snapshot;
+  snapshot.cpuid[1] = {0x000906EA, 0x00100800, 0x80000001, 0xBFEBFBFF};
+  const EmulatedPlatform platform(snapshot);
+  CpuidRegisters regs{.eax = 1};
+  platform.view().processor.ExecuteCpuid(regs);
+  EXPECT_EQ(regs, (CpuidRegisters{0x000906EA, 0x00100800, 0x80000001, 0xBFEBFBFF}));
+  regs = {.eax = 0x80000000, .ebx = 7, .ecx = 0, .edx = 7};
+  platform.view().processor.ExecuteCpuid(regs);
+  EXPECT_EQ(regs, (CpuidRegisters{}));
+  EXPECT_EQ(CallIsVirtualMachine(platform.view()), 0x80000000u);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,127 @@
+#include "export_results.h"
+
+#include <array>
+#include <cstddef>
+
+#include "delivery.h"
+
+namespace orv::probe {
+namespace {
+
+// Guard bytes after the caller's 32: a write there is an overrun, whatever the export is.
+constexpr std::size_t kGuardSize = 32;
+constexpr std::uint8_t kFirstPrefill = 0xA5;
+constexpr std::uint8_t kSecondPrefill = 0x5A;
+
+using ProbeBuffer = std::array<std::uint8_t, kCallerBufferSize + kGuardSize>;
+
+ProbeBuffer CallPrefilled(const ExportInvoker& invoke, std::string_view name, std::uint8_t prefill) {
+  ProbeBuffer buffer;
+  buffer.fill(prefill);
+  invoke.callWithBuffer(name, buffer.data());
+  for (std::size_t i = kCallerBufferSize; i < buffer.size(); ++i) {
+    if (buffer[i] != prefill) throw ExportMisbehaved{std::string(name) + " wrote past byte 31 of its buffer"};
+  }
+  return buffer;
+}
+
+std::optional<Bytes> WrittenBytes(const ExportInvoker& invoke, const ExportCall& call) {
+  const ProbeBuffer first = CallPrefilled(invoke, call.name, kFirstPrefill);
+  const ProbeBuffer second = CallPrefilled(invoke, call.name, kSecondPrefill);
+  std::optional<std::size_t> lastWritten;
+  for (std::size_t i = 0; i < kCallerBufferSize; ++i) {
+    const bool written = first[i] != kFirstPrefill || second[i] != kSecondPrefill;
+    if (!written) continue;
+    if (first[i] != second[i]) throw ExportMisbehaved{std::string(call.name) + " gave different bytes on two calls"};
+    lastWritten = i;
+  }
+  if (!lastWritten) return std::nullopt;
+  // A display text is the run of bytes from the start to the last one written; a binding value
+  // is always all 32 bytes.
+  const std::size_t count = call.rule == DeliveryRule::Binding ? kCallerBufferSize : *lastWritten + 1;
+  return Bytes(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::string Hex(const Bytes& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const std::uint8_t b : bytes) {
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 0xF]);
+  }
+  return out;
+}
+
+// Display texts are ANSI bytes: show printable ASCII as it is and everything else escaped, so
+// the table never sends raw control bytes to a terminal.
+std::string Readable(const Bytes& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const std::uint8_t b : bytes) {
+    if (b >= 0x20 && b <= 0x7E && b != '\\') {
+      out.push_back(static_cast<char>(b));
+    } else {
+      out += "\\x";
+      out.push_back(kDigits[b >> 4]);
+      out.push_back(kDigits[b & 0xF]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ExportResult> CollectExportResults(const ExportInvoker& invoke) {
+  std::vector<ExportResult> results;
+  for (const ExportCall& call : ExportCalls()) {
+    ExportResult result{call.name, call.rule, std::nullopt, 0};
+    if (call.rule == DeliveryRule::Flag) {
+      result.flag = invoke.callFlag();
+    } else {
+      result.written = WrittenBytes(invoke, call);
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+std::string FormatResultsJson(const std::vector<ExportResult>& results) {
+  std::string out = "{\n";
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const ExportResult& r = results[i];
+    out += "  \"" + std::string(r.name) + "\": ";
+    if (r.rule == DeliveryRule::Flag) {
+      out += std::to_string(r.flag);
+    } else if (r.written) {
+      out += "\"" + Hex(*r.written) + "\"";
+    } else {
+      out += "null";
+    }
+    out += i + 1 < results.size() ? ",\n" : "\n";
+  }
+  out += "}\n";
+  return out;
+}
+
+std::string FormatResultsTable(const std::vector<ExportResult>& results) {
+  std::string out;
+  for (const ExportResult& r : results) {
+    std::string line(r.name);
+    line.resize(24, ' ');
+    if (r.rule == DeliveryRule::Flag) {
+      line += r.flag != 0 ? "hypervisor present (" : "no hypervisor (";
+      line += std::to_string(r.flag) + ")";
+    } else if (!r.written) {
+      line += "(nothing written)";
+    } else if (r.rule == DeliveryRule::Display) {
+      line += "\"" + Readable(*r.written) + "\"  [" + Hex(*r.written) + "]";
+    } else {
+      line += Hex(*r.written);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace orv::probe

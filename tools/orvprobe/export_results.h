@@ -1,0 +1,48 @@
+#pragma once
+// The twelve results of one probe run, found the way a careful host would: each buffer export is
+// called on two buffers prefilled with different patterns, and a byte that keeps its prefill in
+// both calls was not written.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bytes.h"
+#include "export_calls.h"
+
+namespace orv::probe {
+
+struct ExportResult {
+  std::string_view name;
+  DeliveryRule rule = DeliveryRule::Binding;
+  std::optional<Bytes> written;  // buffer exports: the bytes written, nullopt when none were
+  std::uint32_t flag = 0;        // IsVirtualMachine
+};
+
+// How one export is reached: through the DLL's function pointers live, or the portable calls
+// over an emulated platform in replay.
+struct ExportInvoker {
+  std::function<void(std::string_view name, std::uint8_t* buffer)> callWithBuffer;
+  std::function<std::uint32_t()> callFlag;
+};
+
+// Thrown when an export wrote past byte 31 of its buffer, or gave different bytes to the two
+// calls: the probe reports it rather than print a value that means nothing.
+struct ExportMisbehaved {
+  std::string message;
+};
+
+[[nodiscard]] std::vector<ExportResult> CollectExportResults(const ExportInvoker& invoke);
+
+// The "replay results" object: export names in ordinal order; binding values as 64 lowercase hex
+// digits, display texts as the lowercase hex of the bytes written, null when nothing was written;
+// IsVirtualMachine as a number.
+[[nodiscard]] std::string FormatResultsJson(const std::vector<ExportResult>& results);
+
+// A table for people: hex for bindings, the text itself (with its hex) for display exports.
+[[nodiscard]] std::string FormatResultsTable(const std::vector<ExportResult>& results);
+
+}  // namespace orv::probe

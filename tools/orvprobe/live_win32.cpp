@@ -1,0 +1,114 @@
+#include "live_win32.h"
+
+#include <fstream>
+#include <map>
+
+#include "platform/win32/win32.h"
+#include "platform/win32/unique.h"
+#include "platform/win32/win32_platform.h"
+#include "record.h"
+#include "snapshot_json.h"
+
+#include <objbase.h>
+
+namespace orv::probe {
+namespace {
+
+using BufferExport = void(__stdcall*)(unsigned char*);
+using FlagExport = unsigned int(__stdcall*)();
+
+struct ModuleTraits {
+  using Type = HMODULE;
+  static HMODULE Empty() { return nullptr; }
+  static bool Valid(HMODULE m) { return m != nullptr; }
+  static void Close(HMODULE m) { ::FreeLibrary(m); }
+};
+using UniqueModule = win32::Unique<ModuleTraits>;
+
+// The host owns COM on its threads; the probe plays the host.
+class ComScope {
+ public:
+  ComScope() : hr_(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) ::CoUninitialize();  // RPC_E_CHANGED_MODE: not ours to undo
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  HRESULT hr_;
+};
+
+std::wstring DefaultDllPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return L"OrvNativeSupportX64.dll";
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const auto slash = path.find_last_of(L"\\/");
+  return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"OrvNativeSupportX64.dll";
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+template <class F>
+F ExportAddress(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+LiveOutcome ProbeLive(const std::string& dllPath) {
+  LiveOutcome outcome;
+  const std::wstring path = dllPath.empty() ? DefaultDllPath() : Widen(dllPath);
+  // Only the named file: never a same-named DLL from the search path.
+  UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!module.valid()) {
+    outcome.error = "cannot load the library (error " + std::to_string(::GetLastError()) + ")";
+    return outcome;
+  }
+  std::map<std::string_view, BufferExport> bufferExports;
+  FlagExport flagExport = nullptr;
+  for (const ExportCall& call : ExportCalls()) {
+    const std::string name(call.name);
+    if (call.rule == DeliveryRule::Flag) {
+      flagExport = ExportAddress<FlagExport>(module.get(), name.c_str());
+      if (!flagExport) outcome.error = "the library does not export " + name;
+    } else {
+      bufferExports[call.name] = ExportAddress<BufferExport>(module.get(), name.c_str());
+      if (!bufferExports[call.name]) outcome.error = "the library does not export " + name;
+    }
+  }
+  if (!outcome.error.empty()) return outcome;
+
+  const ComScope com;
+  ExportInvoker invoke;
+  invoke.callWithBuffer = [&](std::string_view name, std::uint8_t* buffer) { bufferExports.at(name)(buffer); };
+  invoke.callFlag = [&] { return static_cast<std::uint32_t>(flagExport()); };
+  outcome.results = CollectExportResults(invoke);
+  return outcome;
+}
+
+std::string RecordLive(const std::string& path) {
+  const win32::Win32Platform platform;
+  const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return "cannot open " + path + " for writing";
+  out << json;
+  out.close();
+  if (!out) return "cannot write " + path;
+  return {};
+}
+
+}  // namespace orv::probe

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::probe {
+
+enum class ProbeMode { Live, Replay, Record, Help };
+
+struct ProbeOptions {
+  ProbeMode mode = ProbeMode::Live;
+  bool json = false;
+  std::string dllPath;   // live only; empty: next to the executable
+  std::string file;      // the snapshot to replay or to write
+};
+
+struct ParsedOptions {
+  std::optional<ProbeOptions> options;
+  std::string error;  // a usage error
+};
+
+[[nodiscard]] ParsedOptions ParseProbeOptions(const std::vector<std::string>& args);
+
+[[nodiscard]] const char* ProbeUsage();
+
+}  // namespace orv::probe

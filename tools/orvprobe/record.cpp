@@ -1,0 +1,71 @@
+#include "record.h"
+
+#include <array>
+
+#include "sources/system/name_area.h"
+#include "sources/system/windows_identity.h"
+
+namespace orv::probe {
+namespace {
+
+// The leaves the processor sources read; every other leaf replays as zeros.
+constexpr std::array<std::uint32_t, 8> kRecordedLeaves = {0x00000000, 0x00000001, 0x80000000, 0x80000002,
+                                                          0x80000003, 0x80000004, 0x80000005, 0x80000006};
+
+// Asked with the same 256-byte area the sources use: a name that does not fit fails here as it
+// fails there, and is recorded as a failing call.
+std::optional<Bytes> RecordName(bool (AccountNames::*read)(std::span<std::uint8_t>, std::uint32_t&) const,
+                                const AccountNames& accounts, bool countIncludesZero) {
+  std::array<std::uint8_t, kNameAreaSize> area{};
+  std::uint32_t size = kNameAreaSize;
+  if (!(accounts.*read)(area, size)) return std::nullopt;
+  std::size_t length = std::min<std::size_t>(size, area.size());
+  if (countIncludesZero && length > 0) --length;
+  return Bytes(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+std::optional<Bytes> RecordValue(const RegistryKey& key, std::string_view name) {
+  Bytes stored(1, 0);
+  std::uint32_t size = 1;
+  std::uint32_t status = key.QueryValue(name, stored, size);
+  if (status == kErrorMoreData) {
+    stored.assign(size, 0);
+    status = key.QueryValue(name, stored, size);
+  }
+  if (status != kErrorSuccess) return std::nullopt;
+  stored.resize(std::min<std::size_t>(size, stored.size()));
+  return stored;
+}
+
+void RecordProductId(const Registry& registry, std::string_view path, Snapshot& snapshot) {
+  const auto key = registry.OpenLocalMachineKey(path);
+  if (!key) return;  // an unlisted key cannot be opened on replay either
+  SnapshotRegistryKey recorded{std::string(path), {}};
+  if (auto stored = RecordValue(*key, kProductIdValue)) {
+    // Only the bytes take part; a value ending in a zero is written as a text for readability.
+    const bool isString = !stored->empty() && stored->back() == 0;
+    recorded.values.push_back({std::string(kProductIdValue), std::move(*stored), isString});
+  }
+  snapshot.registry.push_back(std::move(recorded));
+}
+
+}  // namespace
+
+Snapshot RecordSnapshot(const Platform& platform) {
+  Snapshot snapshot;
+  // A failed version query reads as a zero record, which replays the same as a recorded zero.
+  snapshot.os = platform.version.ReadVersion();
+  snapshot.userName = RecordName(&AccountNames::ReadUserName, platform.accounts, /*countIncludesZero=*/true);
+  snapshot.computerName =
+      RecordName(&AccountNames::ReadComputerName, platform.accounts, /*countIncludesZero=*/false);
+  RecordProductId(platform.registry, kNtCurrentVersionKey, snapshot);
+  RecordProductId(platform.registry, kLegacyCurrentVersionKey, snapshot);
+  for (const std::uint32_t leaf : kRecordedLeaves) {
+    CpuidRegisters regs{.eax = leaf, .ebx = 0, .ecx = 0, .edx = 0};
+    platform.processor.ExecuteCpuid(regs);
+    snapshot.cpuid[leaf] = regs;
+  }
+  return snapshot;
+}
+
+}  // namespace orv::probe
