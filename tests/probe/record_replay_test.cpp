@@ -1,0 +1,73 @@
+// Recording goes through the same interfaces as the sources, so a snapshot recorded from a
+// platform, written as JSON and read back must replay to exactly what that platform gives.
+// Here the recorded platform is itself a replayed snapshot; under Wine the same is checked
+// against the live machine.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record.h"
+#include "replay.h"
+#include "platform/emulated/emulated_platform.h"
+#include "snapshot_json.h"
+
+namespace orv::probe {
+namespace {
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+struct RecordCase {
+  const char* name;
+  Snapshot machine;
+};
+
+Snapshot Machine(std::optional<OsVersion> os, std::optional<Bytes> user, std::optional<Bytes> computer,
+                 std::vector<SnapshotRegistryKey> registry, std::uint32_t leafOneEcx) {
+  Snapshot s;
+  s.os = os;
+  s.userName = std::move(user);
+  s.computerName = std::move(computer);
+  s.registry = std::move(registry);
+  s.cpuid[1] = {0x000906EA, 0x00100800, leafOneEcx, 0xBFEBFBFF};
+  return s;
+}
+
+const std::string kNt(kNtCurrentVersionKey);
+const std::string kLegacy(kLegacyCurrentVersionKey);
+
+std::vector<RecordCase> Cases() {
+  return {
+      {"Typical", Machine(OsVersion{10, 0, 2}, Text("alice"), Text("DESK-1"),
+                          {{kNt, {{"ProductId", Text(std::string("00330-80000-00000-AA123") + '\0'), true}}}},
+                          0x7FFAFBFF)},
+      {"Windows2000", Machine(OsVersion{5, 0, 2}, Text("bob"), Text("W2K"),
+                              {{kLegacy, {{"ProductId", Text(std::string("51873-335") + '\0'), true}}}},
+                              0x80000000)},
+      {"NothingReadable", Machine(std::nullopt, std::nullopt, std::nullopt, {}, 0)},
+      {"BinaryAndOneByteValues", Machine(OsVersion{6, 1, 2}, Text(std::string(255, 'x')), Text(""),
+                                         {{kNt, {{"ProductId", {0x01, 0x02, 0x03}, false}}},
+                                          {kLegacy, {{"ProductId", {0x7A}, false}}}},
+                                         0)},
+      {"EmptyValueAndTooLongName", Machine(OsVersion{10, 0, 2}, Text(std::string(256, 'y')), Text("PC"),
+                                           {{kNt, {{"ProductId", {}, false}}}}, 0)},
+      {"KeyWithoutProductId", Machine(OsVersion{10, 0, 2}, Text("c"), Text("PC"), {{kNt, {}}}, 0)},
+  };
+}
+
+class RecordReplayTest : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordReplayTest, ReplayOfTheRecordingEqualsTheMachine) {
+  const Snapshot& machine = GetParam().machine;
+  const EmulatedPlatform platform(machine);
+  const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));
+  const SnapshotLoadResult reloaded = ParseSnapshot(json);
+  ASSERT_TRUE(reloaded.snapshot) << reloaded.error << "\n" << json;
+  EXPECT_EQ(FormatResultsJson(ReplaySnapshot(*reloaded.snapshot)), FormatResultsJson(ReplaySnapshot(machine)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RecordReplayTest, testing::ValuesIn(Cases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace orv::probe
