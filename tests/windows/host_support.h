@@ -1,0 +1,111 @@
+#pragma once
+// What both Windows test programs need: a 32-byte buffer that ends where a PAGE_NOACCESS page
+// begins, check reporting, and hex for expectations handed in by the driver script.
+
+#include "platform/win32/win32.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::wintest {
+
+inline constexpr std::size_t kBufferSize = 32;
+
+// Two pages: the buffer is the last 32 bytes of the first, the second cannot be touched, so the
+// first byte written past byte 31 faults at once instead of landing silently in the heap.
+class GuardedBuffer {
+ public:
+  GuardedBuffer() {
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+    base_ = static_cast<std::uint8_t*>(
+        ::VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD old = 0;
+    if (base_ == nullptr || !::VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old)) {
+      std::fprintf(stderr, "cannot set up the guarded buffer: %lu\n", ::GetLastError());
+      ::ExitProcess(90);
+    }
+  }
+  ~GuardedBuffer() { ::VirtualFree(base_, 0, MEM_RELEASE); }
+  GuardedBuffer(const GuardedBuffer&) = delete;
+  GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+
+  [[nodiscard]] std::uint8_t* data() const { return base_ + page_ - kBufferSize; }
+  // The bytes just before the buffer, to see a write in front of it.
+  [[nodiscard]] std::uint8_t* front() const { return data() - kFrontSize; }
+  [[nodiscard]] bool IsGuardAddress(std::uintptr_t address) const {
+    const auto guard = reinterpret_cast<std::uintptr_t>(base_ + page_);
+    return address >= guard && address < guard + page_;
+  }
+
+  // Fills the buffer and the bytes in front of it with one value.
+  void Fill(std::uint8_t value) const {
+    for (std::size_t i = 0; i < kFrontSize + kBufferSize; ++i) front()[i] = value;
+  }
+  [[nodiscard]] bool FrontKept(std::uint8_t value) const {
+    for (std::size_t i = 0; i < kFrontSize; ++i)
+      if (front()[i] != value) return false;
+    return true;
+  }
+  [[nodiscard]] std::vector<std::uint8_t> Bytes() const {
+    return std::vector<std::uint8_t>(data(), data() + kBufferSize);
+  }
+
+  static constexpr std::size_t kFrontSize = 64;
+
+ private:
+  std::size_t page_ = 0;
+  std::uint8_t* base_ = nullptr;
+};
+
+inline std::string Hex(const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(kDigits[bytes[i] >> 4]);
+    out.push_back(kDigits[bytes[i] & 0x0F]);
+  }
+  return out;
+}
+inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  return Hex(bytes.data(), bytes.size());
+}
+
+inline std::optional<std::vector<std::uint8_t>> ParseHex(std::string_view text) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (text.size() % 2 != 0) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = nibble(text[i]);
+    const int low = nibble(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+  }
+  return out;
+}
+
+// Counts failed checks; every check prints one line, so a log shows what ran.
+class Checks {
+ public:
+  void Expect(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures_;
+  }
+  [[nodiscard]] int failures() const { return failures_; }
+
+ private:
+  int failures_ = 0;
+};
+
+}  // namespace orv::wintest

@@ -1,0 +1,468 @@
+// A host as a customer writes one: it loads OrvNativeSupportX64.dll by path, finds the exports
+// with GetProcAddress and calls them, never linking the library. It checks the export table and
+// PE flags of the loaded image, how many bytes each export writes into a guarded buffer, and the
+// values against the platform's own answers and against expectations that the driver script
+// computed outside this program (it sets the facts and hashes them with sha256sum).
+//
+// Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
+//                      [windows_digest=HEX] [hypervisor=0|1] [stress]
+
+#include "platform/win32/win32.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host_support.h"
+
+namespace {
+
+using orv::wintest::Checks;
+using orv::wintest::GuardedBuffer;
+using orv::wintest::Hex;
+using orv::wintest::kBufferSize;
+
+using BufferExport = void(__stdcall*)(unsigned char*);
+using FlagExport = unsigned int(__stdcall*)();
+
+enum class Kind { Binding, Display, Flag };
+
+struct ExportRow {
+  const char* name;
+  WORD ordinal;
+  Kind kind;
+  bool built;  // exports whose sources are not built yet must write nothing at all
+};
+
+// The published interface, written out here rather than taken from the library's own table.
+constexpr std::array<ExportRow, 12> kExports = {{
+    {"GetBindingBios", 1, Kind::Binding, false},
+    {"GetBindingHardDrive", 2, Kind::Binding, false},
+    {"GetBindingMacAddress", 3, Kind::Binding, false},
+    {"GetBindingMotherBoard", 4, Kind::Binding, false},
+    {"GetBindingProcessor", 5, Kind::Binding, false},
+    {"GetBindingUserName", 6, Kind::Binding, true},
+    {"GetBindingVideo", 7, Kind::Binding, false},
+    {"GetBindingWindows", 8, Kind::Binding, true},
+    {"GetDisplayComputerName", 9, Kind::Display, true},
+    {"GetDisplayLocalIpV4", 10, Kind::Display, false},
+    {"GetDisplayUserName", 11, Kind::Display, true},
+    {"IsVirtualMachine", 12, Kind::Flag, true},
+}};
+
+// System DLLs the library may import from: what the Windows services it calls live in. A
+// MinGW runtime DLL (libstdc++, libgcc_s, libwinpthread) here would let a planted copy load.
+constexpr std::array<const char*, 8> kAllowedImports = {
+    "advapi32.dll", "iphlpapi.dll", "kernel32.dll", "msvcrt.dll",
+    "ole32.dll",    "oleaut32.dll", "user32.dll",   "ws2_32.dll",
+};
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// --- Facts from the platform itself -------------------------------------------------------
+
+std::vector<std::uint8_t> PlatformUserName() {
+  std::array<char, 256> area{};
+  DWORD size = area.size();
+  if (!::GetUserNameA(area.data(), &size)) return {};
+  return std::vector<std::uint8_t>(area.begin(), area.begin() + size);  // size counts the zero
+}
+
+std::vector<std::uint8_t> PlatformComputerName() {
+  std::array<char, 256> area{};
+  DWORD size = area.size();
+  if (!::GetComputerNameA(area.data(), &size)) return {};
+  return std::vector<std::uint8_t>(area.begin(), area.begin() + size);  // size leaves it out
+}
+
+// Wine 8 answers GetProcessHandleCount with 0 (wine-notes.md), so open handles are counted by
+// asking about every handle value; Wine hands them out as small multiples of 4.
+int CountOpenHandles() {
+  int count = 0;
+  for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+    DWORD flags = 0;
+    if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  return count;
+}
+
+int CountThreads() {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+  ::CloseHandle(snapshot);
+  return count;
+}
+
+// --- The loaded image -----------------------------------------------------------------------
+
+struct Image {
+  HMODULE module;
+  const std::uint8_t* base;
+  const IMAGE_NT_HEADERS64* nt;
+
+  template <class T>
+  const T* At(DWORD rva) const {
+    return reinterpret_cast<const T*>(base + rva);
+  }
+  const IMAGE_DATA_DIRECTORY& Directory(int index) const {
+    return nt->OptionalHeader.DataDirectory[index];
+  }
+};
+
+Image Inspect(HMODULE module) {
+  const auto* base = reinterpret_cast<const std::uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  return Image{module, base, reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew)};
+}
+
+void CheckExportTable(Checks& checks, const Image& image) {
+  const auto& dir = image.Directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
+  checks.Expect(dir.VirtualAddress != 0, "image has an export directory");
+  if (dir.VirtualAddress == 0) return;
+  const auto* exports = image.At<IMAGE_EXPORT_DIRECTORY>(dir.VirtualAddress);
+  checks.Expect(exports->Base == 1, "ordinals start at 1, got " + std::to_string(exports->Base));
+  checks.Expect(exports->NumberOfFunctions == kExports.size() &&
+                    exports->NumberOfNames == kExports.size(),
+                "twelve exports, all by name: " + std::to_string(exports->NumberOfFunctions) +
+                    " functions, " + std::to_string(exports->NumberOfNames) + " names");
+  const DWORD names = std::min<DWORD>(exports->NumberOfNames, kExports.size());
+  const auto* nameRvas = image.At<DWORD>(exports->AddressOfNames);
+  const auto* nameOrdinals = image.At<WORD>(exports->AddressOfNameOrdinals);
+  const auto* functions = image.At<DWORD>(exports->AddressOfFunctions);
+  for (DWORD i = 0; i < names; ++i) {
+    const ExportRow& row = kExports[i];
+    const std::string name = image.At<char>(nameRvas[i]);
+    const DWORD ordinal = exports->Base + nameOrdinals[i];
+    checks.Expect(name == row.name && ordinal == row.ordinal,
+                  "export table entry " + std::to_string(i) + " is " + row.name + " @" +
+                      std::to_string(row.ordinal) + ": found " + name + " @" +
+                      std::to_string(ordinal));
+    const FARPROC byName = ::GetProcAddress(image.module, row.name);
+    const FARPROC byOrdinal = ::GetProcAddress(image.module, MAKEINTRESOURCEA(row.ordinal));
+    const auto* listed = image.base + functions[nameOrdinals[i]];
+    checks.Expect(byName != nullptr && byName == byOrdinal &&
+                      reinterpret_cast<const std::uint8_t*>(byName) == listed,
+                  std::string(row.name) + ": GetProcAddress by name = by ordinal = table entry");
+  }
+}
+
+void CheckImageFlags(Checks& checks, const Image& image) {
+  const WORD flags = image.nt->OptionalHeader.DllCharacteristics;
+  checks.Expect(image.nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC &&
+                    image.nt->FileHeader.Machine == IMAGE_FILE_MACHINE_AMD64,
+                "a 64-bit x64 image");
+  checks.Expect((flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) != 0, "DllCharacteristics has DYNAMIC_BASE");
+  checks.Expect((flags & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA) != 0, "DllCharacteristics has HIGH_ENTROPY_VA");
+  checks.Expect((flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) != 0, "DllCharacteristics has NX_COMPAT");
+  // An ASLR flag is only honoured when the image can be moved.
+  checks.Expect(image.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size != 0, "image keeps its relocations");
+}
+
+void CheckImports(Checks& checks, const Image& image) {
+  const auto& dir = image.Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
+  int count = 0;
+  if (dir.VirtualAddress != 0) {
+    for (const auto* entry = image.At<IMAGE_IMPORT_DESCRIPTOR>(dir.VirtualAddress); entry->Name != 0;
+         ++entry, ++count) {
+      const std::string name = image.At<char>(entry->Name);
+      const bool allowed = std::find(kAllowedImports.begin(), kAllowedImports.end(),
+                                     AsciiLower(name)) != kAllowedImports.end();
+      checks.Expect(allowed, "imports only system DLLs: " + name);
+    }
+  }
+  checks.Expect(count > 0, "import directory read (" + std::to_string(count) + " DLLs)");
+  checks.Expect(image.Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size == 0, "no delay-load imports");
+}
+
+// --- Calling the exports --------------------------------------------------------------------
+
+GuardedBuffer* g_guarded = nullptr;
+const char* g_calling = "";
+
+// A write past byte 31 lands on the PAGE_NOACCESS page; name the export and stop.
+LONG CALLBACK ReportOverrun(EXCEPTION_POINTERS* info) {
+  const auto* record = info->ExceptionRecord;
+  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2 &&
+      g_guarded != nullptr && g_guarded->IsGuardAddress(record->ExceptionInformation[1])) {
+    std::printf("FAIL %s wrote past byte 31 of its buffer\n", g_calling);
+    std::fflush(stdout);
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+struct Observed {
+  std::array<bool, kBufferSize> written{};
+  std::vector<std::uint8_t> bytes;  // what was written; prefill where nothing was
+  bool frontKept = true;
+  bool stable = true;  // where both runs wrote, they wrote the same
+  [[nodiscard]] std::size_t WrittenCount() const {
+    return static_cast<std::size_t>(std::count(written.begin(), written.end(), true));
+  }
+  [[nodiscard]] bool WrittenIsPrefix(std::size_t n) const {
+    for (std::size_t i = 0; i < kBufferSize; ++i)
+      if (written[i] != (i < n)) return false;
+    return true;
+  }
+};
+
+// Two calls with different prefills: a byte that kept its prefill in both was not written,
+// whatever value the export might have put there.
+Observed Observe(const char* name, BufferExport call, const GuardedBuffer& guarded) {
+  constexpr std::uint8_t kFirst = 0xA5;
+  constexpr std::uint8_t kSecond = 0x5A;
+  g_calling = name;
+  guarded.Fill(kFirst);
+  call(guarded.data());
+  const auto first = guarded.Bytes();
+  const bool firstFront = guarded.FrontKept(kFirst);
+  guarded.Fill(kSecond);
+  call(guarded.data());
+  const auto second = guarded.Bytes();
+  Observed seen;
+  seen.frontKept = firstFront && guarded.FrontKept(kSecond);
+  seen.bytes = first;
+  for (std::size_t i = 0; i < kBufferSize; ++i) {
+    const bool inFirst = first[i] != kFirst;
+    const bool inSecond = second[i] != kSecond;
+    seen.written[i] = inFirst || inSecond;
+    if (!inFirst) seen.bytes[i] = second[i];
+    if (inFirst && inSecond && first[i] != second[i]) seen.stable = false;
+  }
+  return seen;
+}
+
+struct Library {
+  HMODULE module = nullptr;
+  std::map<std::string, BufferExport> buffers;
+  FlagExport isVirtualMachine = nullptr;
+
+  [[nodiscard]] BufferExport Buffer(const std::string& name) const { return buffers.at(name); }
+};
+
+void CheckBufferDiscipline(Checks& checks, const Library& lib, const GuardedBuffer& guarded) {
+  for (const ExportRow& row : kExports) {
+    if (row.kind == Kind::Flag) continue;
+    const Observed seen = Observe(row.name, lib.Buffer(row.name), guarded);
+    const std::string name = row.name;
+    const std::size_t n = seen.WrittenCount();
+    checks.Expect(seen.frontKept, name + ": nothing written before the buffer");
+    checks.Expect(seen.stable, name + ": two calls write the same bytes");
+    if (!row.built) {
+      checks.Expect(n == 0, name + ": not built, writes nothing (wrote " + std::to_string(n) + ")");
+    } else if (row.kind == Kind::Binding) {
+      checks.Expect(n == 0 || n == kBufferSize, name + ": writes 0 or 32 bytes (wrote " + std::to_string(n) + ")");
+    } else {
+      checks.Expect(seen.WrittenIsPrefix(n), name + ": writes a prefix of the buffer");
+    }
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> Arg(const std::map<std::string, std::string>& args,
+                                             const std::string& key) {
+  const auto found = args.find(key);
+  if (found == args.end()) return std::nullopt;
+  auto bytes = orv::wintest::ParseHex(found->second);
+  if (!bytes) {
+    std::printf("FAIL argument %s is not hex\n", key.c_str());
+    ::ExitProcess(2);
+  }
+  return bytes;
+}
+
+void CheckUserName(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                   const std::map<std::string, std::string>& args) {
+  const auto platform = PlatformUserName();
+  checks.Expect(!platform.empty(), "GetUserNameA answers: " + Hex(platform));
+  if (const auto expected = Arg(args, "user"))
+    checks.Expect(platform == *expected, "GetUserNameA gives the name the driver set: expected " +
+                                             Hex(*expected) + ", got " + Hex(platform));
+
+  // A name that does not fit with its zero is not displayed at all.
+  const Observed display = Observe("GetDisplayUserName", lib.Buffer("GetDisplayUserName"), guarded);
+  const std::size_t n = display.WrittenCount();
+  if (platform.size() <= kBufferSize) {
+    const std::vector<std::uint8_t> shown(display.bytes.begin(), display.bytes.begin() + n);
+    checks.Expect(display.WrittenIsPrefix(platform.size()) && shown == platform,
+                  "GetDisplayUserName writes the name with its zero: expected " + Hex(platform) +
+                      ", wrote " + Hex(shown));
+  } else {
+    checks.Expect(n == 0, "GetDisplayUserName leaves a " + std::to_string(platform.size()) +
+                              "-byte name unwritten (wrote " + std::to_string(n) + ")");
+  }
+
+  const Observed binding = Observe("GetBindingUserName", lib.Buffer("GetBindingUserName"), guarded);
+  if (const auto expected = Arg(args, "user_digest"))
+    checks.Expect(binding.WrittenCount() == kBufferSize && binding.bytes == *expected,
+                  "GetBindingUserName: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
+}
+
+void CheckComputerName(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                       const std::map<std::string, std::string>& args) {
+  const auto platform = PlatformComputerName();
+  const auto found = args.find("computer");
+  if (found != args.end()) {
+    const std::vector<std::uint8_t> expected(found->second.begin(), found->second.end());
+    checks.Expect(platform == expected, "GetComputerNameA gives " + found->second + ": got " + Hex(platform));
+  }
+  const Observed display =
+      Observe("GetDisplayComputerName", lib.Buffer("GetDisplayComputerName"), guarded);
+  const std::size_t n = display.WrittenCount();
+  const std::vector<std::uint8_t> shown(display.bytes.begin(), display.bytes.begin() + n);
+  // No terminator: the byte after the name keeps the caller's prefill.
+  checks.Expect(!platform.empty() && display.WrittenIsPrefix(platform.size()) && shown == platform,
+                "GetDisplayComputerName writes the name and nothing after it: expected " +
+                    Hex(platform) + ", wrote " + Hex(shown));
+}
+
+void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                  const std::map<std::string, std::string>& args) {
+  const Observed binding = Observe("GetBindingWindows", lib.Buffer("GetBindingWindows"), guarded);
+  checks.Expect(binding.WrittenCount() == kBufferSize, "GetBindingWindows always writes 32 bytes");
+  if (const auto expected = Arg(args, "windows_digest"))
+    checks.Expect(binding.bytes == *expected,
+                  "GetBindingWindows: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
+}
+
+void CheckVirtualMachine(Checks& checks, const Library& lib, const std::map<std::string, std::string>& args) {
+  const unsigned int flag = lib.isVirtualMachine();
+  checks.Expect(flag == 0 || flag == 0x80000000u, "IsVirtualMachine answers the mask or 0: " + std::to_string(flag));
+  const auto found = args.find("hypervisor");
+  if (found != args.end()) {
+    const unsigned int expected = found->second == "1" ? 0x80000000u : 0u;
+    checks.Expect(flag == expected, "IsVirtualMachine matches the host's hypervisor flag: expected " +
+                                        std::to_string(expected) + ", got " + std::to_string(flag));
+  }
+}
+
+// Every export's result, as one call on a plain buffer gives it.
+struct Results {
+  std::map<std::string, std::vector<std::uint8_t>> buffers;
+  unsigned int flag = 0;
+  bool operator==(const Results&) const = default;
+};
+
+Results CallAll(const Library& lib) {
+  Results results;
+  for (const auto& [name, call] : lib.buffers) {
+    std::vector<std::uint8_t> buffer(kBufferSize, 0x00);
+    call(buffer.data());
+    results.buffers[name] = buffer;
+  }
+  results.flag = lib.isVirtualMachine();
+  return results;
+}
+
+void CheckThreadsAndHandles(Checks& checks, const Library& lib, int threadsBeforeLoad) {
+  const Results reference = CallAll(lib);  // also opens whatever Wine keeps open once used
+  const int threadsAfterCalls = CountThreads();
+  checks.Expect(threadsAfterCalls == threadsBeforeLoad,
+                "loading and calling start no thread: " + std::to_string(threadsBeforeLoad) +
+                    " before load, " + std::to_string(threadsAfterCalls) + " after calls");
+
+  constexpr int kThreads = 8;
+  constexpr int kRoundsPerThread = 25;
+  std::atomic<int> differing{0};
+  {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+      workers.emplace_back([&] {
+        for (int round = 0; round < kRoundsPerThread; ++round)
+          if (!(CallAll(lib) == reference)) ++differing;
+      });
+    for (auto& worker : workers) worker.join();
+  }
+  checks.Expect(differing == 0, "calls on " + std::to_string(kThreads) +
+                                    " threads at once give the single-thread results (" +
+                                    std::to_string(differing.load()) + " rounds differed)");
+  const int threadsAfterWorkers = CountThreads();
+  checks.Expect(threadsAfterWorkers == threadsBeforeLoad,
+                "no thread left behind: " + std::to_string(threadsAfterWorkers) + " running");
+
+  const int handlesBefore = CountOpenHandles();
+  constexpr int kRounds = 1000;
+  for (int round = 0; round < kRounds; ++round) static_cast<void>(CallAll(lib));
+  const int handlesAfter = CountOpenHandles();
+  checks.Expect(handlesAfter == handlesBefore, "open handles stay at " + std::to_string(handlesBefore) +
+                                                   " over " + std::to_string(kRounds) +
+                                                   " rounds of all exports: " +
+                                                   std::to_string(handlesAfter) + " after");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: host_test.exe DLL_PATH [key=value ...] [stress]\n");
+    return 2;
+  }
+  std::map<std::string, std::string> args;
+  bool stress = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    if (arg == "stress")
+      stress = true;
+    else if (eq != std::string::npos)
+      args[arg.substr(0, eq)] = arg.substr(eq + 1);
+  }
+
+  Checks checks;
+  const int threadsBeforeLoad = CountThreads();
+  std::wstring path;
+  for (const char* c = argv[1]; *c != '\0'; ++c) path.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+  Library lib;
+  lib.module = ::LoadLibraryW(path.c_str());
+  checks.Expect(lib.module != nullptr, "LoadLibraryW " + std::string(argv[1]));
+  if (lib.module == nullptr) return 1;
+
+  const Image image = Inspect(lib.module);
+  CheckImageFlags(checks, image);
+  CheckImports(checks, image);
+  CheckExportTable(checks, image);
+
+  for (const ExportRow& row : kExports) {
+    const FARPROC found = ::GetProcAddress(lib.module, row.name);
+    if (found == nullptr) {
+      checks.Expect(false, std::string("GetProcAddress ") + row.name);
+      return 1;
+    }
+    // FARPROC is the generic export pointer type; the real signature is the documented one.
+    if (row.kind == Kind::Flag)
+      lib.isVirtualMachine = reinterpret_cast<FlagExport>(reinterpret_cast<void*>(found));
+    else
+      lib.buffers[row.name] = reinterpret_cast<BufferExport>(reinterpret_cast<void*>(found));
+  }
+
+  GuardedBuffer guarded;
+  g_guarded = &guarded;
+  ::AddVectoredExceptionHandler(1, ReportOverrun);
+
+  CheckBufferDiscipline(checks, lib, guarded);
+  CheckUserName(checks, lib, guarded, args);
+  CheckComputerName(checks, lib, guarded, args);
+  CheckWindows(checks, lib, guarded, args);
+  CheckVirtualMachine(checks, lib, args);
+  if (stress) CheckThreadsAndHandles(checks, lib, threadsBeforeLoad);
+
+  std::printf("%d check(s) failed\n", checks.failures());
+  return checks.failures() == 0 ? 0 : 1;
+}

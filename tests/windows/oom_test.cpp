@@ -1,0 +1,213 @@
+// Running out of memory inside an export. The exports are linked in from the same boundary
+// objects the DLL is made of, and operator new below fails on its k-th call once armed. Each
+// failure ends its process, so the program runs itself as a child for every (export, k) and
+// reads the child's exit status:
+//
+//   oom_test.exe                      parent: every buffer export, k = 1, 2, ... until a call
+//                                     completes without reaching its k-th allocation
+//   oom_test.exe child NAME K         one call of NAME whose K-th allocation fails
+//
+// The documented behaviour: the export raises STATUS_NO_MEMORY (0xC0000017) as a
+// non-continuable structured exception, after its own allocations are released, with the
+// caller's buffer unwritten. MinGW g++ has no __try/__except, so the child sees the exception
+// in its unhandled-exception filter, which only runs if no frame of the export (in particular
+// not its noexcept boundary, which would call std::terminate) takes the exception on the way.
+
+#include "platform/win32/win32.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#define ORV_NATIVE_SUPPORT_API extern "C"
+#include "OrvNativeSupportX64.h"
+#include "host_support.h"
+
+namespace {
+
+std::atomic<bool> g_armed{false};
+std::atomic<int> g_allocations{0};  // calls of operator new since arming
+std::atomic<int> g_failAt{0};
+std::atomic<bool> g_injected{false};
+std::atomic<long long> g_live{0};  // allocations not yet freed
+
+void* Allocate(std::size_t size) {
+  if (g_armed && ++g_allocations == g_failAt) {
+    g_injected = true;
+    throw std::bad_alloc();
+  }
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  ++g_live;
+  return p;
+}
+
+void Release(void* p) noexcept {
+  if (p == nullptr) return;
+  --g_live;
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+using orv::wintest::GuardedBuffer;
+
+// Exit statuses of a child: two verdicts, and one code per way of getting it wrong.
+constexpr UINT kRaisedAsDocumented = 0x4F4F;
+constexpr UINT kCompletedWithoutFailure = 0x434F;
+constexpr UINT kWrongCode = 21;
+constexpr UINT kContinuable = 22;
+constexpr UINT kBufferWritten = 23;
+constexpr UINT kAllocationsHeld = 24;
+constexpr UINT kNotInjected = 25;
+constexpr UINT kLeakedOnSuccess = 26;
+constexpr UINT kBadArguments = 27;
+
+constexpr std::uint8_t kPrefill = 0xC3;
+
+struct BufferExportRow {
+  const char* name;
+  void(__stdcall* call)(unsigned char*);
+  bool allocates;  // a built source gathers into allocated bytes
+};
+
+constexpr std::array<BufferExportRow, 11> kBufferExports = {{
+    {"GetBindingBios", GetBindingBios, false},
+    {"GetBindingHardDrive", GetBindingHardDrive, false},
+    {"GetBindingMacAddress", GetBindingMacAddress, false},
+    {"GetBindingMotherBoard", GetBindingMotherBoard, false},
+    {"GetBindingProcessor", GetBindingProcessor, false},
+    {"GetBindingUserName", GetBindingUserName, true},
+    {"GetBindingVideo", GetBindingVideo, false},
+    {"GetBindingWindows", GetBindingWindows, true},
+    {"GetDisplayComputerName", GetDisplayComputerName, true},
+    {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, false},
+    {"GetDisplayUserName", GetDisplayUserName, true},
+}};
+
+GuardedBuffer* g_buffer = nullptr;
+long long g_liveBeforeCall = 0;
+
+[[noreturn]] void Finish(UINT status, const char* why) {
+  if (why != nullptr) {
+    std::printf("child: %s\n", why);
+    std::fflush(stdout);
+  }
+  // No ExitProcess: after an unhandled exception nothing more of the runtime should run.
+  ::TerminateProcess(::GetCurrentProcess(), status);
+  std::abort();
+}
+
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
+  g_armed = false;
+  const EXCEPTION_RECORD* record = info->ExceptionRecord;
+  if (record->ExceptionCode != 0xC0000017UL) {
+    std::printf("child: exception code 0x%08lX\n", record->ExceptionCode);
+    Finish(kWrongCode, nullptr);
+  }
+  if ((record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0) Finish(kContinuable, "continuable");
+  for (std::size_t i = 0; i < orv::wintest::kBufferSize; ++i)
+    if (g_buffer->data()[i] != kPrefill) Finish(kBufferWritten, "buffer written");
+  if (!g_buffer->FrontKept(kPrefill)) Finish(kBufferWritten, "bytes before the buffer written");
+  if (!g_injected) Finish(kNotInjected, "raised without an allocation failing");
+  if (g_live != g_liveBeforeCall) {
+    std::printf("child: %lld allocation(s) still held\n", g_live - g_liveBeforeCall);
+    Finish(kAllocationsHeld, nullptr);
+  }
+  Finish(kRaisedAsDocumented, nullptr);
+}
+
+int RunChild(const std::string& name, int failAt) {
+  const BufferExportRow* row = nullptr;
+  for (const auto& candidate : kBufferExports)
+    if (name == candidate.name) row = &candidate;
+  if (row == nullptr || failAt < 1) Finish(kBadArguments, "unknown export or k");
+
+  GuardedBuffer buffer;
+  g_buffer = &buffer;
+  buffer.Fill(kPrefill);
+  ::SetUnhandledExceptionFilter(OnUnhandled);
+
+  g_liveBeforeCall = g_live;
+  g_failAt = failAt;
+  g_armed = true;
+  row->call(buffer.data());
+  g_armed = false;
+  if (g_injected) Finish(kNotInjected, "allocation failed but the call returned");
+  if (g_live != g_liveBeforeCall) Finish(kLeakedOnSuccess, "completed call kept allocations");
+  Finish(kCompletedWithoutFailure, nullptr);
+}
+
+// Runs this program as a child and returns its exit status.
+DWORD RunSelf(const std::wstring& self, const std::string& name, int failAt) {
+  std::wstring command = L"\"" + self + L"\" child ";
+  for (char c : name) command.push_back(static_cast<wchar_t>(c));
+  command += L" " + std::to_wstring(failAt);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    std::printf("FAIL CreateProcessW: %lu\n", ::GetLastError());
+    std::exit(1);
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return status;
+}
+
+int RunParent() {
+  std::array<wchar_t, MAX_PATH> path{};
+  ::GetModuleFileNameW(nullptr, path.data(), path.size());
+  const std::wstring self = path.data();
+
+  orv::wintest::Checks checks;
+  constexpr int kMaxAllocations = 64;  // far more than any of these calls makes
+  for (const auto& row : kBufferExports) {
+    int raised = 0;
+    int failAt = 1;
+    DWORD status = 0;
+    for (; failAt <= kMaxAllocations; ++failAt) {
+      status = RunSelf(self, row.name, failAt);
+      if (status != kRaisedAsDocumented) break;
+      ++raised;
+    }
+    const std::string name = row.name;
+    checks.Expect(status == kCompletedWithoutFailure,
+                  name + ": every failing allocation raised STATUS_NO_MEMORY with the buffer "
+                         "untouched and nothing held (" + std::to_string(raised) +
+                      " tried; stopped at k=" + std::to_string(failAt) + " with status " +
+                      std::to_string(status) + ")");
+    if (row.allocates)
+      checks.Expect(raised > 0, name + ": allocates, so at least one failure was injected");
+  }
+  std::printf("%d check(s) failed\n", checks.failures());
+  return checks.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "child") return RunChild(argv[2], std::atoi(argv[3]));
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: oom_test.exe\n");
+    return 2;
+  }
+  return RunParent();
+}
