@@ -62,6 +62,17 @@ std::wstring Widen(const std::string& text) {
   return out;
 }
 
+// LOAD_WITH_ALTERED_SEARCH_PATH is defined for absolute paths only.
+std::wstring Absolute(const std::wstring& path) {
+  const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD written = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  if (written == 0 || written >= n) return path;
+  full.resize(written);
+  return full;
+}
+
 template <class F>
 F ExportAddress(HMODULE module, const char* name) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
@@ -71,7 +82,7 @@ F ExportAddress(HMODULE module, const char* name) {
 
 LiveOutcome ProbeLive(const std::string& dllPath) {
   LiveOutcome outcome;
-  const std::wstring path = dllPath.empty() ? DefaultDllPath() : Widen(dllPath);
+  const std::wstring path = Absolute(dllPath.empty() ? DefaultDllPath() : Widen(dllPath));
   // Only the named file: never a same-named DLL from the search path.
   UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module.valid()) {
