@@ -26,11 +26,15 @@ struct SnapshotRegistryValue {
   std::string name;  // matched without regard to ASCII case
   Bytes stored;
   bool isString = true;  // REG_SZ when true, REG_BINARY otherwise
+
+  friend bool operator==(const SnapshotRegistryValue&, const SnapshotRegistryValue&) = default;
 };
 
 struct SnapshotRegistryKey {
   std::string path;  // under HKEY_LOCAL_MACHINE, matched without regard to ASCII case
   std::vector<SnapshotRegistryValue> values;  // in document order
+
+  friend bool operator==(const SnapshotRegistryKey&, const SnapshotRegistryKey&) = default;
 };
 
 struct SnapshotSockets {
@@ -38,23 +42,31 @@ struct SnapshotSockets {
   bool hostStarted = false;
   std::optional<Bytes> hostName;                                   // nullopt: gethostname fails
   std::optional<std::vector<std::array<std::uint8_t, 4>>> addresses;  // nullopt: gethostbyname fails
+
+  friend bool operator==(const SnapshotSockets&, const SnapshotSockets&) = default;
 };
 
 struct SnapshotAdapter {
   std::uint32_t type = 0;
   std::array<std::uint8_t, 8> address{};  // shorter addresses padded with zero bytes
   std::string description;                // for readers only
+
+  friend bool operator==(const SnapshotAdapter&, const SnapshotAdapter&) = default;
 };
 
 struct SnapshotAdapters {
   std::optional<std::uint32_t> result;  // nullopt: computed from the list
   std::vector<SnapshotAdapter> list;
+
+  friend bool operator==(const SnapshotAdapters&, const SnapshotAdapters&) = default;
 };
 
 struct SnapshotDisplay {
   Bytes deviceId;  // at most 127 bytes
   Bytes deviceString;
   std::uint32_t stateFlags = 0;
+
+  friend bool operator==(const SnapshotDisplay&, const SnapshotDisplay&) = default;
 };
 
 enum class SnapshotWmiValueKind { Text, Null, Other };
@@ -63,10 +75,14 @@ struct SnapshotWmiProperty {
   std::string name;  // matched without regard to ASCII case
   SnapshotWmiValueKind kind = SnapshotWmiValueKind::Null;
   std::u16string text;  // the UTF-16 code units of a Text value
+
+  friend bool operator==(const SnapshotWmiProperty&, const SnapshotWmiProperty&) = default;
 };
 
 struct SnapshotWmiObject {
   std::vector<SnapshotWmiProperty> properties;
+
+  friend bool operator==(const SnapshotWmiObject&, const SnapshotWmiObject&) = default;
 };
 
 struct SnapshotWmiClass {
@@ -74,6 +90,8 @@ struct SnapshotWmiClass {
   bool queryFails = false;
   std::optional<std::uint32_t> nextFailsAfter;
   std::vector<SnapshotWmiObject> objects;
+
+  friend bool operator==(const SnapshotWmiClass&, const SnapshotWmiClass&) = default;
 };
 
 struct SnapshotWmi {
@@ -81,6 +99,8 @@ struct SnapshotWmi {
   bool connect = true;
   bool blanket = true;
   std::vector<SnapshotWmiClass> classes;
+
+  friend bool operator==(const SnapshotWmi&, const SnapshotWmi&) = default;
 };
 
 enum class SnapshotDriveAccess { ReadWrite, QueryOnly, None };
@@ -96,16 +116,22 @@ struct SnapshotPhysicalDrive {
   std::optional<Bytes> identifyPacketDevice;      // command 0xA1, 512 bytes; nullopt: request fails
   std::optional<Bytes> fallbackIdentify;          // already defaulted to identifyDevice by the loader
   std::optional<Bytes> storageDescriptor;         // nullopt: the request fails
+
+  friend bool operator==(const SnapshotPhysicalDrive&, const SnapshotPhysicalDrive&) = default;
 };
 
 struct SnapshotScsiPort {
   std::uint32_t port = 0;                        // 0 to 15
   std::array<std::optional<Bytes>, 2> targets;  // 512 bytes each; nullopt: the request fails
+
+  friend bool operator==(const SnapshotScsiPort&, const SnapshotScsiPort&) = default;
 };
 
 struct SnapshotDrives {
   std::vector<SnapshotPhysicalDrive> physical;
   std::vector<SnapshotScsiPort> scsi;
+
+  friend bool operator==(const SnapshotDrives&, const SnapshotDrives&) = default;
 };
 
 struct Snapshot {
@@ -120,6 +146,9 @@ struct Snapshot {
   std::map<std::uint32_t, CpuidRegisters> cpuid;  // leaf to answer; sub-leaf is always 0
   SnapshotWmi wmi;
   SnapshotDrives drives;
+  std::optional<std::string> comment;  // free text for people reading the snapshot; replay ignores it
+
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 }  // namespace orv

@@ -1,0 +1,241 @@
+#include "json_document.h"
+
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace orv {
+namespace {
+
+constexpr bool IsPlainNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendEscapedByte(std::string& out, std::string_view prefix, std::uint8_t b) {
+  out += prefix;
+  out += kHexDigits[b >> 4];
+  out += kHexDigits[b & 0x0F];
+}
+
+// nlohmann's messages quote the text it last read, which may hold bytes that are not UTF-8;
+// a message must stay printable and fit into JSON output, so such bytes become \xNN.
+std::string PrintableAscii(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= 0x80) {
+      AppendEscapedByte(out, "\\x", b);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: ..." loses its tag.
+std::string WithoutExceptionTag(std::string_view what) {
+  if (!what.empty() && what.front() == '[') {
+    const auto end = what.find("] ");
+    if (end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return PrintableAscii(what);
+}
+
+// Builds the ordered tree like nlohmann's own DOM parser, and in addition knows at every event
+// which member it stands in, so that an error can name it.
+class TrackingBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return Put(nullptr) != nullptr; }
+  bool boolean(bool v) { return Put(v) != nullptr; }
+  bool number_integer(number_integer_t v) { return Put(v) != nullptr; }
+  bool number_unsigned(number_unsigned_t v) { return Put(v) != nullptr; }
+  bool number_float(number_float_t v, const string_t& /*text*/) { return Put(v) != nullptr; }
+  bool string(string_t& v) { return Put(std::move(v)) != nullptr; }
+  bool binary(binary_t& v) { return Put(std::move(v)) != nullptr; }  // not produced by JSON text
+
+  bool start_object(std::size_t /*size*/) { return Open(Json::object()); }
+  bool start_array(std::size_t /*size*/) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(string_t& name) {
+    Frame& frame = frames_.back();
+    if (!frame.names.insert(name).second) {
+      return Fail(ChildPath(frame, name), "duplicate member");
+    }
+    frame.key = std::move(name);
+    frame.keyPending = true;
+    return true;
+  }
+
+  bool parse_error(std::size_t /*position*/, const std::string& lastToken,
+                   const nlohmann::detail::exception& ex) {
+    if (ex.id == 406) {  // a number beyond double, such as 1e400
+      return Fail(CurrentPath(), "number out of range: " + PrintableAscii(lastToken));
+    }
+    return Fail(CurrentPath(), "malformed JSON, " + WithoutExceptionTag(ex.what()));
+  }
+
+  Json& document() { return root_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Frame {
+    Json* node = nullptr;
+    std::string path;
+    int registryLevel = 0;  // 1: the registry's key map, 2: one key's value map
+    std::unordered_set<std::string> names;  // members seen so far, for duplicates
+    std::string key;
+    bool keyPending = false;
+    std::size_t elements = 0;  // arrays: elements started so far
+  };
+
+  std::string ChildPath(const Frame& frame, std::string_view name) const {
+    return frame.registryLevel != 0 ? QuotedPath(frame.path, name) : MemberPath(frame.path, name);
+  }
+
+  std::string CurrentPath() const {
+    if (frames_.empty()) return std::string(kDocumentPath);
+    const Frame& frame = frames_.back();
+    std::string path = frame.keyPending ? ChildPath(frame, frame.key) : frame.path;
+    return path.empty() ? std::string(kDocumentPath) : path;
+  }
+
+  bool Fail(std::string path, std::string_view what) {
+    if (error_.empty()) error_ = std::move(path) + ": " + std::string(what);
+    return false;
+  }
+
+  // Places a value where the parser stands and returns it. A container stays the last element
+  // of its parent while it is open, and nothing is added to the parent meanwhile, so the
+  // pointer stays valid until the container closes.
+  Json* Put(Json value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Frame& frame = frames_.back();
+    if (frame.node->is_object()) {
+      // Past ordered_map's own emplace, which searches every member: our duplicate check has
+      // done that already, and an object of a million members must not take quadratic time.
+      auto& members = static_cast<Json::object_t::Container&>(frame.node->get_ref<Json::object_t&>());
+      members.emplace_back(frame.key, std::move(value));
+      frame.keyPending = false;
+      return &members.back().second;
+    }
+    auto& elements = frame.node->get_ref<Json::array_t&>();
+    elements.push_back(std::move(value));
+    ++frame.elements;
+    return &elements.back();
+  }
+
+  bool Open(Json container) {
+    std::string path;
+    int registryLevel = 0;
+    if (!frames_.empty()) {
+      const Frame& parent = frames_.back();
+      if (parent.node->is_object()) {
+        path = ChildPath(parent, parent.key);
+        if (frames_.size() == 1 && parent.key == "registry") {
+          registryLevel = 1;
+        } else if (parent.registryLevel == 1) {
+          registryLevel = 2;
+        }
+      } else {
+        path = IndexPath(parent.path, parent.elements);
+      }
+    }
+    if (frames_.size() >= kMaxJsonDepth) {
+      return Fail(path.empty() ? std::string(kDocumentPath) : path,
+                  "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    Json* node = Put(std::move(container));
+    Frame frame;
+    frame.node = node;
+    frame.path = std::move(path);
+    frame.registryLevel = registryLevel;
+    frames_.push_back(std::move(frame));
+    return true;
+  }
+
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  Json root_;
+  std::vector<Frame> frames_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::string MemberPath(std::string_view parent, std::string_view name) {
+  bool plain = !name.empty();
+  for (const char c : name) plain = plain && IsPlainNameChar(c);
+  if (!plain) return QuotedPath(parent, name);
+  std::string path(parent);
+  if (!path.empty()) path += '.';
+  path += name;
+  return path;
+}
+
+std::string QuotedPath(std::string_view parent, std::string_view name) {
+  std::string path(parent);
+  path += "[\"";
+  for (const char c : name) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b < 0x20 || b == 0x7F) {
+      AppendEscapedByte(path, "\\u00", b);
+    } else {
+      path += c;
+    }
+  }
+  path += "\"]";
+  return path;
+}
+
+std::string IndexPath(std::string_view parent, std::size_t index) {
+  std::string path(parent);
+  path += '[';
+  path += std::to_string(index);
+  path += ']';
+  return path;
+}
+
+JsonParseResult ParseJsonDocument(std::string_view text) {
+  JsonParseResult result;
+  try {
+    TrackingBuilder builder;
+    const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder,
+                                    nlohmann::detail::input_format_t::json, /*strict=*/true,
+                                    /*ignore_comments=*/false);
+    if (ok && builder.error().empty()) {
+      result.ok = true;
+      result.document = std::move(builder.document());
+    } else {
+      result.error = builder.error().empty() ? std::string(kDocumentPath) + ": malformed JSON"
+                                             : builder.error();
+    }
+  } catch (const std::bad_alloc&) {
+    result = {};
+    result.error = std::string(kDocumentPath) + ": out of memory";
+  } catch (const std::exception& e) {
+    result = {};
+    result.error = std::string(kDocumentPath) + ": " + WithoutExceptionTag(e.what());
+  }
+  return result;
+}
+
+}  // namespace orv

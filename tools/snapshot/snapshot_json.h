@@ -1,0 +1,32 @@
+#pragma once
+// The JSON form of a machine snapshot (docs/snapshot-format.md): reading it into the in-memory
+// model that the emulated platform replays, and writing the model back out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/emulated/snapshot.h"
+
+namespace orv {
+
+struct SnapshotLoadResult {
+  std::optional<Snapshot> snapshot;  // set when the document is valid
+  std::string error;                 // otherwise one message, "<member path>: <what is wrong>"
+};
+
+// Reads a whole document. A document with any error is rejected whole; nothing throws out of it.
+[[nodiscard]] SnapshotLoadResult ParseSnapshot(std::string_view json);
+
+// As ParseSnapshot, over a file's bytes; a file that cannot be read is an error too, reported
+// as "<file path>: <what is wrong>".
+[[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::string& path);
+
+// Pretty JSON (UTF-8, two-space indent) with every member written out, so that
+// ParseSnapshot(SerializeSnapshot(s)) == s for every snapshot the loader can produce.
+// Where the model holds something the format cannot say, the nearest form is written: a string
+// registry value without its terminating zero becomes {"hex": ...}, a lone UTF-16 surrogate in
+// a WMI text becomes U+FFFD, a WMI value of kind Other becomes 0.
+[[nodiscard]] std::string SerializeSnapshot(const Snapshot& snapshot);
+
+}  // namespace orv
