@@ -1,0 +1,185 @@
+// The twelve exports as the host sees them: the export table, the virtual machine flag, and each
+// buffer export run end to end over fakes of the platform.
+
+#include "export_calls.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "support/guarded_buffer.h"
+#include "support/hex.h"
+
+namespace orv {
+namespace {
+
+using test::FakePlatform;
+using test::FromHex;
+using test::GuardedBuffer;
+using ::testing::ElementsAreArray;
+
+constexpr const char* kNtKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+struct ExpectedExport {
+  const char* name;
+  std::uint32_t ordinal;
+  DeliveryRule rule;
+};
+
+// Hosts find the exports by these names and ordinals; the ordinals follow the names'
+// alphabetical order.
+TEST(ExportTable, TwelveNamesInAlphabeticalOrderWithOrdinalsOneToTwelve) {
+  const std::vector<ExpectedExport> expected = {
+      {"GetBindingBios", 1, DeliveryRule::Binding},
+      {"GetBindingHardDrive", 2, DeliveryRule::Binding},
+      {"GetBindingMacAddress", 3, DeliveryRule::Binding},
+      {"GetBindingMotherBoard", 4, DeliveryRule::Binding},
+      {"GetBindingProcessor", 5, DeliveryRule::Binding},
+      {"GetBindingUserName", 6, DeliveryRule::Binding},
+      {"GetBindingVideo", 7, DeliveryRule::Binding},
+      {"GetBindingWindows", 8, DeliveryRule::Binding},
+      {"GetDisplayComputerName", 9, DeliveryRule::Display},
+      {"GetDisplayLocalIpV4", 10, DeliveryRule::Display},
+      {"GetDisplayUserName", 11, DeliveryRule::Display},
+      {"IsVirtualMachine", 12, DeliveryRule::Flag},
+  };
+  const auto calls = ExportCalls();
+  ASSERT_EQ(calls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(calls[i].name, expected[i].name);
+    EXPECT_EQ(calls[i].ordinal, expected[i].ordinal);
+    EXPECT_EQ(calls[i].rule, expected[i].rule);
+    const bool isFlag = expected[i].rule == DeliveryRule::Flag;
+    EXPECT_EQ(calls[i].withBuffer == nullptr, isFlag);
+    EXPECT_EQ(calls[i].flag == nullptr, !isFlag);
+  }
+}
+
+struct FlagCase {
+  const char* name;
+  std::uint32_t leaf1Ecx;
+  std::uint32_t result;
+};
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class IsVirtualMachineTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(IsVirtualMachineTest, ReturnsTheHypervisorBitOfLeafOneEcx) {
+  FakePlatform platform;
+  platform.processor.leaf1Ecx = GetParam().leaf1Ecx;
+  EXPECT_EQ(CallIsVirtualMachine(platform.view()), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsVirtualMachineTest,
+    ::testing::Values(
+        // The mask itself, never reduced to 1.
+        FlagCase{"BitSet", 0x80000001, 0x80000000},
+        FlagCase{"AllSet", 0xFFFFFFFF, 0x80000000},
+        // Every other bit set: none of them counts.
+        FlagCase{"BitClear", 0x7FFFFFFF, 0},
+        FlagCase{"Zero", 0, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A machine on which every source that is built has something to gather.
+FakePlatform EverythingAnswers() {
+  FakePlatform p;
+  p.accounts.user.name = "ab";
+  p.accounts.computer.name = "PC1";
+  p.version.version = OsVersion{10, 0, 2};
+  p.registry.keys[kNtKey]["ProductId"] = Text(std::string("00330-80000-00000-AA123") + '\0');
+  p.processor.leaf1Ecx = 0x80000000;
+  return p;
+}
+
+struct BufferExportCase {
+  const char* name;
+  BufferExportCall call;
+  FakePlatform (*machine)();
+  Bytes written;  // bytes 0..n-1 afterwards; the rest keeps the caller's fill
+};
+void PrintTo(const BufferExportCase& c, std::ostream* os) { *os << c.name; }
+
+FakePlatform NoUserName() {
+  FakePlatform p = EverythingAnswers();
+  p.accounts.user.name.reset();
+  return p;
+}
+FakePlatform NoComputerName() {
+  FakePlatform p = EverythingAnswers();
+  p.accounts.computer.name.reset();
+  return p;
+}
+FakePlatform NoProductIdKey() {
+  FakePlatform p = EverythingAnswers();
+  p.registry.keys.clear();
+  return p;
+}
+FakePlatform UserName31Characters() {
+  FakePlatform p = EverythingAnswers();
+  p.accounts.user.name = std::string(31, 'u');
+  return p;
+}
+FakePlatform UserName32Characters() {
+  FakePlatform p = EverythingAnswers();
+  p.accounts.user.name = std::string(32, 'u');
+  return p;
+}
+
+class BufferExportTest : public ::testing::TestWithParam<BufferExportCase> {};
+
+TEST_P(BufferExportTest, WritesWhatItsSourceGathered) {
+  const auto& c = GetParam();
+  const FakePlatform machine = c.machine();
+  GuardedBuffer out;
+  c.call(machine.view(), out.data());
+  EXPECT_THAT(out.Prefix(c.written.size()), ElementsAreArray(c.written));
+  EXPECT_TRUE(out.UntouchedFrom(c.written.size()));
+  EXPECT_EQ(machine.registry.openKeys, 0);
+}
+
+Bytes NameWithZero(std::size_t characters) {
+  Bytes b(characters, 'u');
+  b.push_back(0x00);
+  return b;
+}
+
+// Digests are the published SHA-256 of the gathered bytes (sha256sum): 61 62 00 for the user
+// name, 00 for a missing ProductId, and the 23 characters, the stored zero and one more zero.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BufferExportTest,
+    ::testing::Values(
+        BufferExportCase{"BindingUserName", CallGetBindingUserName, EverythingAnswers,
+                         FromHex("969caaeb3626c0d5695eefa6aea53305b312b33d505272adc6cb24450650c243")},
+        BufferExportCase{"BindingUserNameFails", CallGetBindingUserName, NoUserName, {}},
+        BufferExportCase{"BindingWindows", CallGetBindingWindows, EverythingAnswers,
+                         FromHex("e4add9345ef7117e8f4d0a51059632340a52914af90fd2d62b0924624b5f15b5")},
+        // Never empty: with no key the single byte 00 is digested.
+        BufferExportCase{"BindingWindowsNoKey", CallGetBindingWindows, NoProductIdKey,
+                         FromHex("6e340b9cffb37a989ca544e6bb780a2c78901d3fb33738768511a30617afa01d")},
+        BufferExportCase{"DisplayUserName", CallGetDisplayUserName, EverythingAnswers, {0x61, 0x62, 0x00}},
+        BufferExportCase{"DisplayUserName31Characters", CallGetDisplayUserName, UserName31Characters,
+                         NameWithZero(31)},
+        BufferExportCase{"DisplayUserName32CharactersTooLong", CallGetDisplayUserName, UserName32Characters, {}},
+        BufferExportCase{"DisplayUserNameFails", CallGetDisplayUserName, NoUserName, {}},
+        BufferExportCase{"DisplayComputerName", CallGetDisplayComputerName, EverythingAnswers, {0x50, 0x43, 0x31}},
+        BufferExportCase{"DisplayComputerNameFails", CallGetDisplayComputerName, NoComputerName, {}},
+        // Sources not built yet gather nothing, however much the machine would answer.
+        BufferExportCase{"UnbuiltBios", CallGetBindingBios, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltHardDrive", CallGetBindingHardDrive, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltMacAddress", CallGetBindingMacAddress, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltProcessor", CallGetBindingProcessor, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltVideo", CallGetBindingVideo, EverythingAnswers, {}},
+        BufferExportCase{"UnbuiltLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace orv

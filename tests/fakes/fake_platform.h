@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fakes/fake_account_names.h"
+#include "fakes/fake_processor.h"
+#include "fakes/fake_registry.h"
+#include "fakes/fake_version_query.h"
+#include "platform/platform.h"
+
+namespace orv::test {
+
+// The four fakes as one Platform, for running the export calls.
+struct FakePlatform {
+  FakeAccountNames accounts;
+  FakeVersionQuery version;
+  FakeRegistry registry;
+  FakeProcessor processor;
+
+  Platform view() const { return Platform{accounts, version, registry, processor}; }
+};
+
+}  // namespace orv::test
