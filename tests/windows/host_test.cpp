@@ -5,7 +5,7 @@
 // computed outside this program (it sets the facts and hashes them with sha256sum).
 //
 // Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
-//                      [windows_digest=HEX] [hypervisor=0|1] [stress]
+//                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1] [stress]
 
 #include "platform/win32/win32.h"
 
@@ -335,6 +335,20 @@ void CheckComputerName(Checks& checks, const Library& lib, const GuardedBuffer& 
 
 void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
                   const std::map<std::string, std::string>& args) {
+  const auto version = args.find("version");
+  if (version != args.end()) {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    static_cast<void>(::GetVersionExA(&info));
+#pragma GCC diagnostic pop
+    const std::string reported =
+        std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion);
+    checks.Expect(reported == version->second,
+                  "GetVersionExA gives the version the driver set: expected " + version->second +
+                      ", got " + reported);
+  }
   const Observed binding = Observe("GetBindingWindows", lib.Buffer("GetBindingWindows"), guarded);
   checks.Expect(binding.WrittenCount() == kBufferSize, "GetBindingWindows always writes 32 bytes");
   if (const auto expected = Arg(args, "windows_digest"))

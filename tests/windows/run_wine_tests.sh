@@ -1,0 +1,152 @@
+#!/bin/bash
+# Runs the Windows test programs under Wine 8 with machine facts this script sets itself, and
+# hands them expectations computed here with sha256sum from those facts, never by the library.
+#
+# Usage: run_wine_tests.sh WINE64 WINESERVER DLL HOST_TEST_EXE OOM_TEST_EXE
+#
+# Wine behaviours relied on (measured, see wine-notes.md):
+#  - GetComputerNameA is the host name's first label, upper-cased, cut to 15 characters, and is
+#    fixed when the wineserver starts: each host name gets a server of its own, after
+#    `wineserver -w` has let the previous one finish (and save the registry).
+#  - GetUserNameA reports $USER of the process; with LANG=C.UTF-8 a non-ASCII name arrives in
+#    code page 1252.
+#  - A new 64-bit prefix holds ProductId 12345-oem-0000001-54321 under both CurrentVersion keys;
+#    `reg add/delete ... /reg:64` changes them for the next process.
+#  - HKCU\Software\Wine Version picks what GetVersionExA answers (win2k 5.0, win10 6.2 for an
+#    executable without a compatibility manifest, winxp 5.1); it is read when a process starts.
+#  - RegQueryValueExA with a one-byte buffer reports the size of a REG_SZ value in ANSI bytes,
+#    its terminating zero counted.
+# The whole run is in its own UTS namespace (host names) and network namespace (nothing can
+# leave the machine; the programs need no network).
+set -u
+
+if [ "${ORV_WINE_NAMESPACED:-}" != 1 ]; then
+  exec env ORV_WINE_NAMESPACED=1 unshare --uts --net "$0" "$@"
+fi
+
+wine=$1
+wineserver=$2
+dll=$3
+host_test=$4
+oom_test=$5
+
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d /tmp/orv-wine-prefix.XXXXXX) || exit 1
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer dialogs
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+failures=0
+step() { echo; echo "=== $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# Windows path of a file, through Wine's Z: drive for the root.
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+dll_win=$(winpath "$dll")
+
+# Hex of a text's bytes, and the SHA-256 of the bytes that a hex string stands for.
+text_hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+sha256_of_hex() {
+  local hex=$1
+  # The library's digest differs from SHA-256 for lengths of 55 mod 64: those need other
+  # expectations, so such a fact is a mistake in this script.
+  if [ $(((${#hex} / 2) % 64)) -eq 55 ]; then
+    echo "fact of $((${#hex} / 2)) bytes: 55 mod 64, sha256sum is no reference for it" >&2
+    exit 1
+  fi
+  printf '%s' "$hex" | xxd -r -p | sha256sum | cut -d' ' -f1
+}
+
+set_host_name() {
+  "$wineserver" -w
+  printf '%s' "$1" >/proc/sys/kernel/hostname || { fail "cannot set host name $1"; exit 1; }
+}
+
+reg() { "$wine" reg "$@" /reg:64 >/dev/null 2>&1 || fail "reg $*"; }
+nt_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+legacy_key='HKLM\Software\Microsoft\Windows\CurrentVersion'
+set_version() { reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$1" /f; }
+
+# The hypervisor flag as Linux read it from CPUID leaf 1 ecx bit 31.
+if grep -qw hypervisor /proc/cpuinfo; then hypervisor=1; else hypervisor=0; fi
+
+# host_test.exe with one user name; the user name expectations follow from its bytes, which
+# are its UTF-8 bytes and the zero unless USER_HEX says otherwise.
+run_host() {
+  local user=$1
+  shift
+  local user_hex=${USER_HEX:-$(text_hex "$user")00}
+  env USER="$user" LANG=C.UTF-8 "$wine" "$host_test" "$dll_win" \
+    "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "$@" ||
+    fail "host_test.exe $user $*"
+}
+
+# The digest of a REG_SZ ProductId: its characters, its stored zero and the one extra zero.
+product_digest() { sha256_of_hex "$(text_hex "$1")0000"; }
+default_id=12345-oem-0000001-54321
+deleted_digest=6e340b9cffb37a989ca544e6bb780a2c78901d3fb33738768511a30617afa01d  # SHA-256 of 00
+
+step "session 1: host name orv-pc1, a new prefix"
+printf '%s' orv-pc1 >/proc/sys/kernel/hostname
+"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
+
+step "defaults of a new prefix, threads and handles"
+set_version win10
+run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" stress
+
+step "out of memory in every buffer export"
+"$wine" "$oom_test" || fail "oom_test.exe"
+
+step "a changed ProductId; the legacy key keeps its own"
+changed_id=ORV-55041-013-1234567
+legacy_id=LEGACY-7
+reg add "$nt_key" /v ProductId /t REG_SZ /d "$changed_id" /f
+reg add "$legacy_key" /v ProductId /t REG_SZ /d "$legacy_id" /f
+run_host orvtest version=6.2 "windows_digest=$(product_digest "$changed_id")"
+
+step "Windows XP (5.1) reads the NT key"
+set_version winxp
+run_host orvtest version=5.1 "windows_digest=$(product_digest "$changed_id")"
+
+step "Windows 2000 (5.0) reads the legacy key"
+set_version win2k
+run_host orvtest version=5.0 "windows_digest=$(product_digest "$legacy_id")"
+
+step "Windows 2000 without a legacy ProductId"
+reg delete "$legacy_key" /v ProductId /f
+run_host orvtest version=5.0 "windows_digest=$deleted_digest"
+
+step "Windows 10 without a ProductId"
+set_version win10
+reg delete "$nt_key" /v ProductId /f
+run_host orvtest version=6.2 "windows_digest=$deleted_digest"
+
+step "a 31-character user name fills all 32 display bytes"
+run_host abcdefghijklmnopqrstuvwxyz01234
+
+step "a 32-character user name is not displayed, but bound"
+run_host abcdefghijklmnopqrstuvwxyz012345
+
+step "a 40-character user name"
+run_host abcdefghijklmnopqrstuvwxyz0123456789ABCD
+
+step "a non-ASCII user name arrives in code page 1252"
+# ü is FC and the euro sign 80 in code page 1252 (CP1252.TXT); Latin-1 has no euro sign.
+USER_HEX=4afc7267656e8000 run_host 'Jürgen€'
+
+step "session 2: a long host name"
+set_host_name orv-test-machine-long.example.org
+run_host orvtest computer=ORV-TEST-MACHIN
+
+step "session 3: a one-letter host name"
+set_host_name q
+run_host orvtest computer=Q
+
+if [ "$failures" -eq 0 ]; then echo; echo "all Wine steps passed"; fi
+exit "$failures"
