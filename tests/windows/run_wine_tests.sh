@@ -5,9 +5,9 @@
 # Usage: run_wine_tests.sh WINE64 WINESERVER DLL HOST_TEST_EXE OOM_TEST_EXE
 #
 # Wine behaviours relied on (measured, see wine-notes.md):
-#  - GetComputerNameA is the host name's first label, upper-cased, cut to 15 characters, and is
-#    fixed when the wineserver starts: each host name gets a server of its own, after
-#    `wineserver -w` has let the previous one finish (and save the registry).
+#  - GetComputerNameA is the host name's first label, upper-cased, cut to 15 characters, each
+#    non-ASCII byte as _, and is fixed when the wineserver starts: each host name gets a server
+#    of its own, after `wineserver -w` has let the previous one finish (and save the registry).
 #  - GetUserNameA reports $USER of the process; with LANG=C.UTF-8 a non-ASCII name arrives in
 #    code page 1252.
 #  - A new 64-bit prefix holds ProductId 12345-oem-0000001-54321 under both CurrentVersion keys;
@@ -147,6 +147,11 @@ run_host orvtest computer=ORV-TEST-MACHIN
 step "session 3: a one-letter host name"
 set_host_name q
 run_host orvtest computer=Q
+
+step "session 4: a non-ASCII host name"
+# Wine puts _ for each byte of the UTF-8 name that is not ASCII: ô and ü are two bytes each.
+set_host_name 'hôte-ü.lan'
+run_host orvtest computer=H__TE-__
 
 if [ "$failures" -eq 0 ]; then echo; echo "all Wine steps passed"; fi
 exit "$failures"
