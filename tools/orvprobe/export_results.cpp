@@ -20,7 +20,7 @@ ProbeBuffer CallPrefilled(const ExportInvoker& invoke, std::string_view name, st
   buffer.fill(prefill);
   invoke.callWithBuffer(name, buffer.data());
   for (std::size_t i = kCallerBufferSize; i < buffer.size(); ++i) {
-    if (buffer[i] != prefill) throw ExportMisbehaved{std::string(name) + " wrote past byte 31 of its buffer"};
+    if (buffer[i] != prefill) throw ExportMisbehaved{std::string(name).append(" wrote past byte 31 of its buffer")};
   }
   return buffer;
 }
@@ -32,7 +32,7 @@ std::optional<Bytes> WrittenBytes(const ExportInvoker& invoke, const ExportCall&
   for (std::size_t i = 0; i < kCallerBufferSize; ++i) {
     const bool written = first[i] != kFirstPrefill || second[i] != kSecondPrefill;
     if (!written) continue;
-    if (first[i] != second[i]) throw ExportMisbehaved{std::string(call.name) + " gave different bytes on two calls"};
+    if (first[i] != second[i]) throw ExportMisbehaved{std::string(call.name).append(" gave different bytes on two calls")};
     lastWritten = i;
   }
   if (!lastWritten) return std::nullopt;
@@ -86,21 +86,22 @@ std::vector<ExportResult> CollectExportResults(const ExportInvoker& invoke) {
   return results;
 }
 
+// Built by appending pieces: GCC 12's -Wrestrict misfires on `"..." + std::string` at -O3.
 std::string FormatResultsJson(const std::vector<ExportResult>& results) {
   std::string out = "{\n";
   for (std::size_t i = 0; i < results.size(); ++i) {
     const ExportResult& r = results[i];
-    out += "  \"" + std::string(r.name) + "\": ";
+    out.append("  \"").append(r.name).append("\": ");
     if (r.rule == DeliveryRule::Flag) {
-      out += std::to_string(r.flag);
+      out.append(std::to_string(r.flag));
     } else if (r.written) {
-      out += "\"" + Hex(*r.written) + "\"";
+      out.append("\"").append(Hex(*r.written)).append("\"");
     } else {
-      out += "null";
+      out.append("null");
     }
-    out += i + 1 < results.size() ? ",\n" : "\n";
+    out.append(i + 1 < results.size() ? ",\n" : "\n");
   }
-  out += "}\n";
+  out.append("}\n");
   return out;
 }
 
@@ -110,16 +111,15 @@ std::string FormatResultsTable(const std::vector<ExportResult>& results) {
     std::string line(r.name);
     line.resize(24, ' ');
     if (r.rule == DeliveryRule::Flag) {
-      line += r.flag != 0 ? "hypervisor present (" : "no hypervisor (";
-      line += std::to_string(r.flag) + ")";
+      line.append(r.flag != 0 ? "hypervisor present (" : "no hypervisor (").append(std::to_string(r.flag)).append(")");
     } else if (!r.written) {
-      line += "(nothing written)";
+      line.append("(nothing written)");
     } else if (r.rule == DeliveryRule::Display) {
-      line += "\"" + Readable(*r.written) + "\"  [" + Hex(*r.written) + "]";
+      line.append("\"").append(Readable(*r.written)).append("\"  [").append(Hex(*r.written)).append("]");
     } else {
-      line += Hex(*r.written);
+      line.append(Hex(*r.written));
     }
-    out += line + "\n";
+    out.append(line).append("\n");
   }
   return out;
 }
