@@ -8,6 +8,13 @@ if [ -z "$ORV_WINE" ]; then
   echo "wine64 not found (Debian package wine64)" >&2
   exit 1
 fi
+ORV_WINESERVER=${ORV_WINESERVER:-$(dirname "$ORV_WINE")/wineserver}
+if [ ! -x "$ORV_WINESERVER" ]; then
+  ORV_WINESERVER=$(command -v wineserver || echo wineserver)
+fi
+# Wine starts the server it finds beside wine64; the scripts call the same one.
+wineserver() { "$ORV_WINESERVER" "$@"; }
+export ORV_WINE ORV_WINESERVER
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
@@ -17,6 +24,6 @@ orv_wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     "$ORV_WINE" wineboot -i >/dev/null 2>&1 || true
-    wineserver -w 2>/dev/null || true
+    "$ORV_WINESERVER" -w 2>/dev/null || true
   fi
 }
