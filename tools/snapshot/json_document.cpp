@@ -37,11 +37,16 @@ std::string PrintableAscii(std::string_view text) {
   return out;
 }
 
-// "[json.exception.parse_error.101] parse error at line 1, column 5: ..." loses its tag.
+// "[json.exception.parse_error.101] parse error at line 1, column 5: ..." loses its tag, and the
+// text nlohmann quotes as last read (a whole 1024-digit string, say) is cut short.
 std::string WithoutExceptionTag(std::string_view what) {
+  constexpr std::size_t kMaxMessage = 200;
   if (!what.empty() && what.front() == '[') {
     const auto end = what.find("] ");
     if (end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  if (what.size() > kMaxMessage) {
+    return PrintableAscii(what.substr(0, kMaxMessage)) + "...";
   }
   return PrintableAscii(what);
 }
@@ -82,7 +87,7 @@ class TrackingBuilder {
   bool parse_error(std::size_t /*position*/, const std::string& lastToken,
                    const nlohmann::detail::exception& ex) {
     if (ex.id == 406) {  // a number beyond double, such as 1e400
-      return Fail(CurrentPath(), "number out of range: " + PrintableAscii(lastToken));
+      return Fail(CurrentPath(), "number out of range: " + PrintableAscii(lastToken.substr(0, 40)));
     }
     return Fail(CurrentPath(), "malformed JSON, " + WithoutExceptionTag(ex.what()));
   }
@@ -108,7 +113,9 @@ class TrackingBuilder {
   std::string CurrentPath() const {
     if (frames_.empty()) return std::string(kDocumentPath);
     const Frame& frame = frames_.back();
-    std::string path = frame.keyPending ? ChildPath(frame, frame.key) : frame.path;
+    std::string path = frame.node->is_array() ? IndexPath(frame.path, frame.elements)
+                       : frame.keyPending     ? ChildPath(frame, frame.key)
+                                              : frame.path;
     return path.empty() ? std::string(kDocumentPath) : path;
   }
 
