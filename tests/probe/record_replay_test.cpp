@@ -10,6 +10,7 @@
 #include "record.h"
 #include "replay.h"
 #include "platform/emulated/emulated_platform.h"
+#include "sources/system/windows_identity.h"
 #include "snapshot_json.h"
 
 namespace orv::probe {
