@@ -223,6 +223,12 @@ std::string IndexPath(std::string_view parent, std::size_t index) {
 
 JsonParseResult ParseJsonDocument(std::string_view text) {
   JsonParseResult result;
+  // nlohmann's lexer takes a zero byte for the end of input, so "{...}\0garbage" would pass. No
+  // JSON text holds a raw zero byte (inside strings it must be escaped).
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+    result.error = std::string(kDocumentPath) + ": malformed JSON, a zero byte at offset " + std::to_string(zero);
+    return result;
+  }
   try {
     TrackingBuilder builder;
     const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder,

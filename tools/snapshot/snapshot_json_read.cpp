@@ -239,9 +239,8 @@ bool ReadSockets(Reader& r, const Json& v, SnapshotSockets& out) {
   if (const Json* m = Find(v, "hostName"); m && !r.ByteTextOrNull(MemberPath(path, "hostName"), *m, out.hostName)) {
     return false;
   }
-  if (const Json* m = Find(v, "addresses")) {
+  if (const Json* m = Find(v, "addresses"); m && !m->is_null()) {
     const std::string at = MemberPath(path, "addresses");
-    if (m->is_null()) return true;
     if (!m->is_array()) return r.WrongType(at, "an array or null", *m);
     std::vector<std::array<std::uint8_t, 4>> addresses;
     for (std::size_t i = 0; i < m->size(); ++i) {
