@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/bootstrap.sh windows
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target OrvNativeSupportX64 orvprobe
+# Build output goes to standard error, so that standard output is only what the probe prints.
+scripts/bootstrap.sh windows >&2
+cmake --preset windows >&2
+cmake --build --preset windows --target OrvNativeSupportX64 orvprobe >&2
 
 if [ "$(uname -s)" != Linux ]; then
   exec build/windows/bin/orvprobe.exe "$@"
