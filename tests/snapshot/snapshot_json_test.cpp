@@ -229,6 +229,9 @@ std::vector<BadDocument> BadDocuments() {
   };
 }
 
+// ctest lists a case by its name rather than by its bytes.
+void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
+
 class BadDocumentTest : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(BadDocumentTest, IsRejectedWithItsPathAndMessage) {
@@ -368,6 +371,8 @@ struct FallbackCase {
 const std::string kIdentifyEc = "11" + std::string(1022, '0');
 const std::string kIdentifyOther = "22" + std::string(1022, '0');
 
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
 class FallbackIdentifyTest : public testing::TestWithParam<FallbackCase> {};
 
 TEST_P(FallbackIdentifyTest, DefaultsToTheEcEntry) {
@@ -402,6 +407,8 @@ struct ByteTextCase {
   const char* json;  // the JSON string literal, quotes included
   Bytes bytes;
 };
+
+void PrintTo(const ByteTextCase& c, std::ostream* os) { *os << c.name; }
 
 class ByteTextTest : public testing::TestWithParam<ByteTextCase> {};
 
