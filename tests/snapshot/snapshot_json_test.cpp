@@ -88,10 +88,8 @@ std::vector<BadDocument> BadDocuments() {
       {"HugeNegative", Doc(R"("os": {"minor": -18446744073709551617})"), "os.minor: out of range 0 to 4294967295"},
       {"BeyondDouble", Doc(R"("os": {"major": 1e400})"), "os.major: number out of range: 1e400"},
       {"Fraction", Doc(R"("os": {"major": 1.5})"), "os.major: not an integer"},
-      {"WholeWithExponent", Doc(R"("os": {"major": 1e1})"),
-       "os.major: not an integer literal (write it without fraction or exponent)"},
-      {"WholeWithFraction", Doc(R"("os": {"platformId": 2.0})"),
-       "os.platformId: not an integer literal (write it without fraction or exponent)"},
+      {"FractionNearRangeEnd", Doc(R"("os": {"major": 4294967295.5})"), "os.major: not an integer"},
+      {"WholeFloatBeyondRange", Doc(R"("os": {"major": 4.294967296e9})"), "os.major: out of range 0 to 4294967295"},
       {"NumberAsString", Doc(R"("os": {"major": "10"})"), "os.major: expected a number, found a string"},
       {"OsArray", Doc(R"("os": [10, 0])"), "os: expected an object or null, found an array"},
       // Top-level members.
@@ -354,6 +352,14 @@ TEST(DefaultsTest, NullMeansTheCallFails) {
   EXPECT_EQ(s.display, std::nullopt);
   EXPECT_EQ(s.drives.physical[0].smartIdeDeviceMap, std::nullopt);
   EXPECT_EQ(s.drives.physical[0].storageDescriptor, std::nullopt);
+}
+
+// Some JSON writers put every number in floating-point form; a whole value reads as its integer.
+TEST(NumbersTest, WholeNumbersWithFractionOrExponentAreIntegers) {
+  const Snapshot s = MustParse(R"({"snapshot": 1.0, "os": {"major": 1e1, "minor": 0.0, "platformId": 2.0},
+      "drives": {"physical": [{"number": 1.5e1}]}})");
+  EXPECT_EQ(s.os, (OsVersion{10, 0, 2}));
+  EXPECT_EQ(s.drives.physical[0].number, 15u);
 }
 
 TEST(DefaultsTest, EmptyAddressListIsAHostEntryWithoutAddresses) {

@@ -77,8 +77,8 @@ class Reader {
     return out != nullptr || Fail(MemberPath(parent, name), "required member missing");
   }
 
-  // Integers only as JSON integers: 1.5 is refused, and so is 1e3, which names an integer but
-  // not in the form any writer of snapshots uses.
+  // A number must be a whole one: 1.5 is refused, while 1e1 and 2.0 name the integers 10 and 2
+  // and are read as such, since some JSON writers put every number in floating-point form.
   bool Unsigned(const std::string& path, const Json& v, std::uint64_t max, std::uint64_t& out) {
     const std::string range = "out of range 0 to " + std::to_string(max);
     if (v.is_number_unsigned()) {
@@ -93,7 +93,8 @@ class Reader {
       const bool whole = std::fabs(d) >= 9007199254740992.0 || std::trunc(d) == d;
       if (!whole) return Fail(path, "not an integer");
       if (d < 0 || d > static_cast<double>(max)) return Fail(path, range);
-      return Fail(path, "not an integer literal (write it without fraction or exponent)");
+      out = static_cast<std::uint64_t>(d);  // exact: whole and at most 2^32 here
+      return true;
     }
     return WrongType(path, "a number", v);
   }
