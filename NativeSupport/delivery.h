@@ -1,6 +1,7 @@
 #pragma once
 // The rules by which a source's result reaches the caller's 32-byte buffer.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bytes.h"

@@ -12,16 +12,12 @@ namespace {
 constexpr std::array<std::uint32_t, 8> kRecordedLeaves = {0x00000000, 0x00000001, 0x80000000, 0x80000002,
                                                           0x80000003, 0x80000004, 0x80000005, 0x80000006};
 
-// Asked with the same 256-byte area the sources use: a name that does not fit fails here as it
-// fails there, and is recorded as a failing call.
-std::optional<Bytes> RecordName(bool (AccountNames::*read)(std::span<std::uint8_t>, std::uint32_t&) const,
-                                const AccountNames& accounts, bool countIncludesZero) {
-  std::array<std::uint8_t, kNameAreaSize> area{};
-  std::uint32_t size = kNameAreaSize;
-  if (!(accounts.*read)(area, size)) return std::nullopt;
-  std::size_t length = std::min<std::size_t>(size, area.size());
-  if (countIncludesZero && length > 0) --length;
-  return Bytes(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
+// Asked as the sources ask: a name that does not fit the area fails here as it fails there, and
+// is recorded as a failing call. The user name's count includes its zero; the snapshot does not.
+std::optional<Bytes> RecordUserName(const AccountNames& accounts) {
+  auto name = ReadNameArea(accounts, &AccountNames::ReadUserName);
+  if (name && !name->empty()) name->pop_back();
+  return name;
 }
 
 std::optional<Bytes> RecordValue(const RegistryKey& key, std::string_view name) {
@@ -55,9 +51,8 @@ Snapshot RecordSnapshot(const Platform& platform) {
   Snapshot snapshot;
   // A failed version query reads as a zero record, which replays the same as a recorded zero.
   snapshot.os = platform.version.ReadVersion();
-  snapshot.userName = RecordName(&AccountNames::ReadUserName, platform.accounts, /*countIncludesZero=*/true);
-  snapshot.computerName =
-      RecordName(&AccountNames::ReadComputerName, platform.accounts, /*countIncludesZero=*/false);
+  snapshot.userName = RecordUserName(platform.accounts);
+  snapshot.computerName = ReadNameArea(platform.accounts, &AccountNames::ReadComputerName);
   RecordProductId(platform.registry, kNtCurrentVersionKey, snapshot);
   RecordProductId(platform.registry, kLegacyCurrentVersionKey, snapshot);
   for (const std::uint32_t leaf : kRecordedLeaves) {

@@ -1,19 +1,12 @@
 #include "sources/system/computer_name.h"
 
-#include <algorithm>
-#include <array>
-
 #include "sources/system/name_area.h"
 
 namespace orv {
 
+// Unlike the user name, GetComputerNameA leaves the zero out of its count, and so does the text.
 DisplayText CollectComputerName(const AccountNames& accounts) {
-  std::array<std::uint8_t, kNameAreaSize> area{};
-  std::uint32_t size = kNameAreaSize;
-  if (!accounts.ReadComputerName(area, size)) return {};
-  // Unlike the user name, the count leaves the zero out, and so does the text.
-  const auto count = std::min<std::size_t>(size, area.size());
-  return DisplayText(area.begin(), area.begin() + count);
+  return ReadNameArea(accounts, &AccountNames::ReadComputerName).value_or(DisplayText{});
 }
 
 }  // namespace orv
