@@ -3,8 +3,10 @@
 // begins, check reporting, and hex for expectations handed in by the driver script.
 
 #include "platform/win32/win32.h"
+#include "support/hex.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -63,35 +65,15 @@ class GuardedBuffer {
   std::uint8_t* base_ = nullptr;
 };
 
-inline std::string Hex(const std::uint8_t* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    out.push_back(kDigits[bytes[i] >> 4]);
-    out.push_back(kDigits[bytes[i] & 0x0F]);
-  }
-  return out;
-}
-inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  return Hex(bytes.data(), bytes.size());
-}
+inline std::string Hex(const std::vector<std::uint8_t>& bytes) { return test::ToHex(bytes.data(), bytes.size()); }
 
+// Expectations from the driver script; a malformed one is a failed check, not an exception.
 inline std::optional<std::vector<std::uint8_t>> ParseHex(std::string_view text) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = nibble(text[i]);
-    const int low = nibble(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+  try {
+    return test::FromHex(text);
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
   }
-  return out;
 }
 
 // Counts failed checks; every check prints one line, so a log shows what ran.

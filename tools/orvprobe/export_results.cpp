@@ -42,29 +42,29 @@ std::optional<Bytes> WrittenBytes(const ExportInvoker& invoke, const ExportCall&
   return Bytes(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-std::string Hex(const Bytes& bytes) {
+void AppendHexByte(std::string& out, std::uint8_t b) {
   static constexpr char kDigits[] = "0123456789abcdef";
+  out.push_back(kDigits[b >> 4]);
+  out.push_back(kDigits[b & 0xF]);
+}
+
+std::string Hex(const Bytes& bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (const std::uint8_t b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
+  for (const std::uint8_t b : bytes) AppendHexByte(out, b);
   return out;
 }
 
 // Display texts are ANSI bytes: show printable ASCII as it is and everything else escaped, so
 // the table never sends raw control bytes to a terminal.
 std::string Readable(const Bytes& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (const std::uint8_t b : bytes) {
     if (b >= 0x20 && b <= 0x7E && b != '\\') {
       out.push_back(static_cast<char>(b));
     } else {
-      out += "\\x";
-      out.push_back(kDigits[b >> 4]);
-      out.push_back(kDigits[b & 0xF]);
+      out.append("\\x");
+      AppendHexByte(out, b);
     }
   }
   return out;

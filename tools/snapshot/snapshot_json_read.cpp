@@ -124,16 +124,22 @@ class Reader {
     return true;
   }
 
-  bool ByteTextOrNull(const std::string& path, const Json& v, std::optional<Bytes>& out) {
+  // `null` where the format says the call fails; otherwise the value as `read` takes it.
+  bool BytesOrNull(const std::string& path, const Json& v, std::optional<Bytes>& out,
+                   bool (Reader::*read)(const std::string&, const Json&, Bytes&), const char* kinds) {
     if (v.is_null()) {
       out.reset();
       return true;
     }
-    if (!v.is_string()) return WrongType(path, "a string or null", v);
+    if (!v.is_string()) return WrongType(path, kinds, v);
     Bytes bytes;
-    if (!ByteText(path, v, bytes)) return false;
+    if (!(this->*read)(path, v, bytes)) return false;
     out = std::move(bytes);
     return true;
+  }
+
+  bool ByteTextOrNull(const std::string& path, const Json& v, std::optional<Bytes>& out) {
+    return BytesOrNull(path, v, out, &Reader::ByteText, "a string or null");
   }
 
   bool Hex(const std::string& path, const Json& v, Bytes& out) {
@@ -150,15 +156,7 @@ class Reader {
   }
 
   bool HexOrNull(const std::string& path, const Json& v, std::optional<Bytes>& out) {
-    if (v.is_null()) {
-      out.reset();
-      return true;
-    }
-    if (!v.is_string()) return WrongType(path, "a hex string or null", v);
-    Bytes bytes;
-    if (!Hex(path, v, bytes)) return false;
-    out = std::move(bytes);
-    return true;
+    return BytesOrNull(path, v, out, &Reader::Hex, "a hex string or null");
   }
 
   bool Register(const std::string& path, const Json& v, std::uint32_t& out) {
