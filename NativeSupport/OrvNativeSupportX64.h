@@ -1,6 +1,7 @@
 /* OrvNativeSupportX64.dll: machine-binding values for licence managers.
  *
- * Every buffer argument points to at least 32 writable bytes owned by the caller.
+ * Every buffer argument points to at least 32 writable bytes owned by the caller; a null
+ * buffer makes the export return at once, gathering and writing nothing.
  *  - GetBinding*: writes a 32-byte binding value over bytes 0 to 31, or leaves all 32 untouched
  *    when the component yields nothing.
  *  - GetDisplay*: copies a short ANSI text to the start of the buffer and adds no terminator;

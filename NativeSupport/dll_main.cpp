@@ -15,6 +15,9 @@ namespace {
 // The call's own buffers are released while the exception unwinds to here, and the caller's
 // buffer is only written as a call's last step, so it is untouched when we raise.
 void RunBufferExport(orv::BufferExportCall call, unsigned char* buffer) noexcept {
+  // A null buffer would fault inside the host's process only after all the gathering; it gets
+  // nothing, at once. A buffer shorter than 32 bytes cannot be told from a good one.
+  if (buffer == nullptr) return;
   try {
     const orv::win32::Win32Platform platform;
     call(platform.view(), buffer);

@@ -19,18 +19,22 @@ void CallGetBindingVideo(const Platform&, std::uint8_t*) {}
 void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
 
 void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   DeliverBinding(CollectUserName(platform.accounts), buffer);
 }
 
 void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   DeliverBinding(CollectWindowsIdentity(platform.version, platform.registry), buffer);
 }
 
 void CallGetDisplayComputerName(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   DeliverDisplayText(CollectComputerName(platform.accounts), buffer);
 }
 
 void CallGetDisplayUserName(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   DeliverDisplayText(CollectUserName(platform.accounts), buffer);
 }
 

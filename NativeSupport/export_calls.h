@@ -2,6 +2,9 @@
 // The twelve exports as portable calls over a Platform. The DLL runs them over Win32 and the
 // probe over a replayed snapshot, so both give the same bytes by construction.
 //
+// A buffer call handed a null buffer returns at once: it asks the platform nothing and writes
+// nothing.
+//
 // The calls throw std::bad_alloc when memory runs out, after their own buffers are released and
 // before the caller's buffer is written; translating that for the host is the boundary's job.
 

@@ -196,16 +196,22 @@ void CheckImports(Checks& checks, const Image& image) {
 
 GuardedBuffer* g_guarded = nullptr;
 const char* g_calling = "";
+bool g_callingWithNull = false;
 
-// A write past byte 31 lands on the PAGE_NOACCESS page; name the export and stop.
+// A write past byte 31 lands on the PAGE_NOACCESS page, and any access while an export holds a
+// null buffer is a fault inside the host; name the export and stop.
 LONG CALLBACK ReportOverrun(EXCEPTION_POINTERS* info) {
   const auto* record = info->ExceptionRecord;
-  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2 &&
-      g_guarded != nullptr && g_guarded->IsGuardAddress(record->ExceptionInformation[1])) {
-    std::printf("FAIL %s wrote past byte 31 of its buffer\n", g_calling);
-    std::fflush(stdout);
-    ::TerminateProcess(::GetCurrentProcess(), 3);
-  }
+  if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record->NumberParameters < 2)
+    return EXCEPTION_CONTINUE_SEARCH;
+  const char* what = nullptr;
+  if (g_callingWithNull) what = "faulted on a null buffer";
+  if (g_guarded != nullptr && g_guarded->IsGuardAddress(record->ExceptionInformation[1]))
+    what = "wrote past byte 31 of its buffer";
+  if (what == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  std::printf("FAIL %s %s\n", g_calling, what);
+  std::fflush(stdout);
+  ::TerminateProcess(::GetCurrentProcess(), 3);
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -273,6 +279,17 @@ void CheckBufferDiscipline(Checks& checks, const Library& lib, const GuardedBuff
     } else {
       checks.Expect(seen.WrittenIsPrefix(n), name + ": writes a prefix of the buffer");
     }
+  }
+}
+
+// A host's mistake that must not become a fault inside its own process.
+void CheckNullBuffer(Checks& checks, const Library& lib) {
+  for (const auto& [name, call] : lib.buffers) {
+    g_calling = name.c_str();
+    g_callingWithNull = true;
+    call(nullptr);
+    g_callingWithNull = false;
+    checks.Expect(true, name + ": returns on a null buffer");
   }
 }
 
@@ -471,6 +488,7 @@ int main(int argc, char** argv) {
   ::AddVectoredExceptionHandler(1, ReportOverrun);
 
   CheckBufferDiscipline(checks, lib, guarded);
+  CheckNullBuffer(checks, lib);
   CheckUserName(checks, lib, guarded, args);
   CheckComputerName(checks, lib, guarded, args);
   CheckWindows(checks, lib, guarded, args);

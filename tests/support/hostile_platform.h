@@ -1,0 +1,129 @@
+#pragma once
+// A platform whose every answer comes from an AnswerStream: calls that fail or succeed, sizes
+// and counts that need not match what was written, statuses outside the documented ones,
+// contents of any bytes. It keeps to what the real calls can do with the caller's memory (it
+// never writes beyond the span and the size it was given) and to nothing else.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "support/answer_stream.h"
+
+namespace orv::test {
+
+// The naming calls: a status, some bytes of a name, and any count.
+class HostileAccountNames final : public AccountNames {
+ public:
+  explicit HostileAccountNames(AnswerStream& answers) : answers_(answers) {}
+  bool ReadUserName(std::span<std::uint8_t> area, std::uint32_t& size) const override { return Answer(area, size); }
+  bool ReadComputerName(std::span<std::uint8_t> area, std::uint32_t& size) const override {
+    return Answer(area, size);
+  }
+
+ private:
+  bool Answer(std::span<std::uint8_t> area, std::uint32_t& size) const {
+    answers_.Ask();
+    const bool succeeds = answers_.Bit();
+    const std::size_t mayWrite = std::min<std::size_t>(size, area.size());
+    answers_.Fill(area, std::min<std::size_t>(answers_.Size(static_cast<std::uint32_t>(mayWrite)), mayWrite));
+    size = answers_.Size(size);
+    return succeeds;
+  }
+  AnswerStream& answers_;
+};
+
+class HostileVersionQuery final : public VersionQuery {
+ public:
+  explicit HostileVersionQuery(AnswerStream& answers) : answers_(answers) {}
+  OsVersion ReadVersion() const override {
+    answers_.Ask();
+    // Small numbers are the interesting ones (5.0 against 5.1), so they come up often.
+    const auto number = [this] { return answers_.Bit() ? answers_.Byte() % 12u : answers_.U32(); };
+    OsVersion v;
+    v.major = number();
+    v.minor = number();
+    v.platformId = number();
+    return v;
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
+// A registry key answering any status with any size. Sizes reported with ERROR_MORE_DATA stay
+// under 1 MiB: the library rightly allocates what the registry says a value holds, and sizes in
+// the gigabytes would only measure the machine's memory.
+class HostileRegistryKey final : public RegistryKey {
+ public:
+  explicit HostileRegistryKey(AnswerStream& answers) : answers_(answers) {}
+  std::uint32_t QueryValue(std::string_view, std::span<std::uint8_t> buffer, std::uint32_t& size) const override {
+    answers_.Ask();
+    const std::size_t mayWrite = std::min<std::size_t>(size, buffer.size());
+    answers_.Fill(buffer, std::min<std::size_t>(answers_.Size(static_cast<std::uint32_t>(mayWrite)), mayWrite));
+    std::uint32_t status = kErrorSuccess;
+    switch (answers_.Byte() & 3) {
+      case 0: status = kErrorSuccess; break;
+      case 1: status = kErrorMoreData; break;
+      case 2: status = kErrorFileNotFound; break;
+      default: status = answers_.U32(); break;
+    }
+    size = answers_.Size(size);
+    if (status == kErrorMoreData) size %= kLargestValue;
+    return status;
+  }
+
+  static constexpr std::uint32_t kLargestValue = 1u << 20;
+
+ private:
+  AnswerStream& answers_;
+};
+
+class HostileRegistry final : public Registry {
+ public:
+  explicit HostileRegistry(AnswerStream& answers) : answers_(answers) {}
+  std::unique_ptr<RegistryKey> OpenLocalMachineKey(std::string_view) const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return nullptr;
+    return std::make_unique<HostileRegistryKey>(answers_);
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
+class HostileProcessor final : public Processor {
+ public:
+  explicit HostileProcessor(AnswerStream& answers) : answers_(answers) {}
+  void ExecuteCpuid(CpuidRegisters& regs) const override {
+    answers_.Ask();
+    regs = CpuidRegisters{answers_.U32(), answers_.U32(), answers_.U32(), answers_.U32()};
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
+// All of them over one stream, in the order the questions come.
+class HostilePlatform {
+ public:
+  explicit HostilePlatform(std::span<const std::uint8_t> script)
+      : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_) {}
+  HostilePlatform(const HostilePlatform&) = delete;
+  HostilePlatform& operator=(const HostilePlatform&) = delete;
+
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+  [[nodiscard]] int questions() const { return answers_.questions(); }
+
+ private:
+  AnswerStream answers_;
+  HostileAccountNames accounts_;
+  HostileVersionQuery version_;
+  HostileRegistry registry_;
+  HostileProcessor processor_;
+};
+
+}  // namespace orv::test
