@@ -59,11 +59,11 @@ constexpr std::array<ExportRow, 12> kExports = {{
     {"IsVirtualMachine", 12, Kind::Flag, true},
 }};
 
-// System DLLs the library may import from: what the Windows services it calls live in. A
-// MinGW runtime DLL (libstdc++, libgcc_s, libwinpthread) here would let a planted copy load.
-constexpr std::array<const char*, 8> kAllowedImports = {
-    "advapi32.dll", "iphlpapi.dll", "kernel32.dll", "msvcrt.dll",
-    "ole32.dll",    "oleaut32.dll", "user32.dll",   "ws2_32.dll",
+// System DLLs the library may import from: KnownDLLs, which the loader maps from the system
+// folder whatever the host's search order. A MinGW runtime DLL (libstdc++, libgcc_s,
+// libwinpthread) or a system DLL outside that list (iphlpapi) here would let a planted copy load.
+constexpr std::array<const char*, 7> kAllowedImports = {
+    "advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "user32.dll", "ws2_32.dll",
 };
 
 std::string AsciiLower(std::string text) {
