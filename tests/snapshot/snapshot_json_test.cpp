@@ -96,6 +96,17 @@ std::vector<BadDocument> BadDocuments() {
       {"CodePage437", Doc(R"("ansiCodePage": 437)"), "ansiCodePage: unsupported code page 437 (supported: 1252, 65001)"},
       {"CodePageNull", Doc(R"("ansiCodePage": null)"), "ansiCodePage: expected a number, found null"},
       {"CommentNotString", Doc(R"("comment": 7)"), "comment: expected a string, found a number"},
+      // The sections a recording names.
+      {"RecordedNotArray", Doc(R"("recorded": "os")"), "recorded: expected an array, found a string"},
+      {"RecordedNumber", Doc(R"("recorded": ["os", 1])"), "recorded[1]: expected a string, found a number"},
+      {"RecordedUnknownSection", Doc(R"("recorded": ["os", "display0"])"), R"(recorded[1]: unknown section "display0")"},
+      {"RecordedNameIsCaseSensitive", Doc(R"("recorded": ["OS"])"), R"(recorded[0]: unknown section "OS")"},
+      {"RecordedNotASection", Doc(R"("recorded": ["comment"])"), R"(recorded[0]: unknown section "comment")"},
+      {"RecordedTwice", Doc(R"("recorded": ["cpuid", "os", "cpuid"])"), R"(recorded[2]: section "cpuid" is listed twice)"},
+      {"MemberOfUnrecordedSection", Doc(R"("recorded": ["os"], "os": null, "display": null)"),
+       R"(display: present, but "recorded" does not name this section)"},
+      {"CodePageOfUnrecordedSection", Doc(R"("recorded": [], "ansiCodePage": 1252)"),
+       R"(ansiCodePage: present, but "recorded" does not name this section)"},
       {"UserNameNumber", Doc(R"("userName": 5)"), "userName: expected a string or null, found a number"},
       {"UserNameAboveLatin1", Doc(R"("userName": "ab\u0100")"), "userName: character U+0100 at index 2 is above U+00FF"},
       {"ComputerNameEmoji", Doc(R"("computerName": "\ud83d\ude00")"),
@@ -712,6 +723,47 @@ TEST(SerializeTest, WritesByteTextsAsLatin1CharactersAndEveryMember) {
   EXPECT_EQ(doc["sockets"],
             nlohmann::ordered_json::parse(R"({"startup": true, "hostStarted": false, "hostName": null, "addresses": null})"));
   EXPECT_EQ(doc["wmi"], nlohmann::ordered_json::parse(R"({"com": true, "connect": true, "blanket": true, "classes": {}})"));
+}
+
+// A recording writes the list of its sections and only their members; read back, the sections
+// it left out are not recorded and hold their defaults.
+TEST(SerializeTest, RecordingWritesOnlyItsSections) {
+  Snapshot s;
+  s.MarkRecorded(SnapshotSection::Cpuid);
+  s.MarkRecorded(SnapshotSection::Os);
+  s.os = std::nullopt;
+  s.cpuid[1] = {1, 2, 3, 4};
+  s.userName = Bytes{'a'};  // not recorded: not written
+  const std::string text = SerializeSnapshot(s);
+  const auto doc = nlohmann::ordered_json::parse(text);
+  std::vector<std::string> members;
+  for (const auto& [name, value] : doc.items()) members.push_back(name);
+  EXPECT_THAT(members, ElementsAre("snapshot", "recorded", "os", "cpuid"));
+  EXPECT_EQ(doc["recorded"], nlohmann::ordered_json::parse(R"(["os", "cpuid"])"));
+
+  const Snapshot back = MustParse(text);
+  EXPECT_TRUE(back.IsRecorded(SnapshotSection::Os));
+  EXPECT_TRUE(back.IsRecorded(SnapshotSection::Cpuid));
+  EXPECT_FALSE(back.IsRecorded(SnapshotSection::UserName));
+  EXPECT_FALSE(back.IsRecorded(SnapshotSection::AnsiCodePage));
+  EXPECT_EQ(back.os, std::nullopt);
+  EXPECT_EQ(back.cpuid, s.cpuid);
+  EXPECT_EQ(back.userName, std::nullopt);
+}
+
+// Without the list every section counts as recorded, as in every snapshot written before
+// recordings named their sections; an empty list is a recording that read nothing.
+TEST(RecordedTest, AbsentListMeansEverythingAndEmptyListNothing) {
+  const Snapshot whole = MustParse(R"({"snapshot": 1, "userName": "a"})");
+  EXPECT_FALSE(whole.recorded.has_value());
+  const Snapshot nothing = MustParse(R"({"snapshot": 1, "recorded": []})");
+  ASSERT_TRUE(nothing.recorded.has_value());
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
+    EXPECT_TRUE(whole.IsRecorded(section)) << SnapshotSectionName(section);
+    EXPECT_FALSE(nothing.IsRecorded(section)) << SnapshotSectionName(section);
+  }
+  EXPECT_EQ(SerializeSnapshot(nothing), "{\n  \"snapshot\": 1,\n  \"recorded\": []\n}\n");
 }
 
 TEST(SerializeTest, RegistryStringsLoseTheirZeroAndEverythingElseIsHex) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Under Wine: orvprobe --record then --replay of that snapshot gives exactly the live results,
-# on a few machines whose facts we set (user name, host name, ProductId, Windows version).
+# Under Wine: orvprobe --record then --replay of that snapshot gives exactly the live results for
+# every export whose facts the recording holds (the others replay as not recorded), on a few
+# machines whose facts we set (user name, host name, ProductId, Windows version).
 # Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR
 set -euo pipefail
 probe=$1
@@ -34,10 +35,13 @@ machine() {  # machine NAME HOSTNAME USER
   # The live run must show the facts we set, or the comparison proves nothing.
   local hostHex
   hostHex=$(printf '%s' "${host%%.*}" | tr '[:lower:]' '[:upper:]' | head -c 15 | od -An -tx1 | tr -d ' \n')
-  if cmp -s "$work/live.json" "$work/replayed.json" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json"; then
+  # One member a line: the replayed members that were recorded, and the live ones of those names.
+  grep '^  "' "$work/replayed.json" | grep -v notRecorded | sed 's/,$//' >"$work/replayed-recorded" || true
+  cut -d: -f1 "$work/replayed-recorded" | grep -F -f - "$work/live.json" | sed 's/,$//' >"$work/live-recorded" || true
+  if [ -s "$work/replayed-recorded" ] && cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json"; then
     echo "ok   $name"
   else
-    echo "FAIL $name"; diff "$work/live.json" "$work/replayed.json" || true; cat "$work/recorded.json"
+    echo "FAIL $name"; diff "$work/live-recorded" "$work/replayed-recorded" || true; cat "$work/recorded.json"
     failures=$((failures + 1))
   fi
 }

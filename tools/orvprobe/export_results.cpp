@@ -70,12 +70,21 @@ std::string Readable(const Bytes& bytes) {
   return out;
 }
 
+std::string JoinedNames(const std::vector<std::string_view>& names, std::string_view quote, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out.append(separator);
+    out.append(quote).append(names[i]).append(quote);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<ExportResult> CollectExportResults(const ExportInvoker& invoke) {
   std::vector<ExportResult> results;
   for (const ExportCall& call : ExportCalls()) {
-    ExportResult result{call.name, call.rule, std::nullopt, 0};
+    ExportResult result{call.name, call.rule, std::nullopt, 0, {}};
     if (call.rule == DeliveryRule::Flag) {
       result.flag = invoke.callFlag();
     } else {
@@ -92,7 +101,9 @@ std::string FormatResultsJson(const std::vector<ExportResult>& results) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const ExportResult& r = results[i];
     out.append("  \"").append(r.name).append("\": ");
-    if (r.rule == DeliveryRule::Flag) {
+    if (!r.notRecorded.empty()) {
+      out.append("{\"notRecorded\": [").append(JoinedNames(r.notRecorded, "\"", ", ")).append("]}");
+    } else if (r.rule == DeliveryRule::Flag) {
       out.append(std::to_string(r.flag));
     } else if (r.written) {
       out.append("\"").append(Hex(*r.written)).append("\"");
@@ -110,7 +121,9 @@ std::string FormatResultsTable(const std::vector<ExportResult>& results) {
   for (const ExportResult& r : results) {
     std::string line(r.name);
     line.resize(24, ' ');
-    if (r.rule == DeliveryRule::Flag) {
+    if (!r.notRecorded.empty()) {
+      line.append("(not recorded: ").append(JoinedNames(r.notRecorded, "", ", ")).append(")");
+    } else if (r.rule == DeliveryRule::Flag) {
       line.append(r.flag != 0 ? "hypervisor present (" : "no hypervisor (").append(std::to_string(r.flag)).append(")");
     } else if (!r.written) {
       line.append("(nothing written)");

@@ -20,6 +20,9 @@ struct ExportResult {
   DeliveryRule rule = DeliveryRule::Binding;
   std::optional<Bytes> written;  // buffer exports: the bytes written, nullopt when none were
   std::uint32_t flag = 0;        // IsVirtualMachine
+  // Replay only: the snapshot sections this export reads that the recording left out. When any
+  // is, the export was not run and its result is unknown, not empty.
+  std::vector<std::string_view> notRecorded;
 };
 
 // How one export is reached: through the DLL's function pointers live, or the portable calls
@@ -39,7 +42,8 @@ struct ExportMisbehaved {
 
 // The "replay results" object: export names in ordinal order; binding values as 64 lowercase hex
 // digits, display texts as the lowercase hex of the bytes written, null when nothing was written;
-// IsVirtualMachine as a number.
+// IsVirtualMachine as a number; an export whose facts were not recorded as
+// {"notRecorded": [<section names>]}.
 [[nodiscard]] std::string FormatResultsJson(const std::vector<ExportResult>& results);
 
 // A table for people: hex for bindings, the text itself (with its hex) for display exports.

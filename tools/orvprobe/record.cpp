@@ -47,19 +47,26 @@ void RecordProductId(const Registry& registry, std::string_view path, Snapshot& 
 
 }  // namespace
 
+// Each section is marked as it is read; the writer leaves out every section not marked.
 Snapshot RecordSnapshot(const Platform& platform) {
   Snapshot snapshot;
+  snapshot.recorded.emplace();  // a recording names what it read, even if that is nothing
   // A failed version query reads as a zero record, which replays the same as a recorded zero.
   snapshot.os = platform.version.ReadVersion();
+  snapshot.MarkRecorded(SnapshotSection::Os);
   snapshot.userName = RecordUserName(platform.accounts);
+  snapshot.MarkRecorded(SnapshotSection::UserName);
   snapshot.computerName = ReadNameArea(platform.accounts, &AccountNames::ReadComputerName);
+  snapshot.MarkRecorded(SnapshotSection::ComputerName);
   RecordProductId(platform.registry, kNtCurrentVersionKey, snapshot);
   RecordProductId(platform.registry, kLegacyCurrentVersionKey, snapshot);
+  snapshot.MarkRecorded(SnapshotSection::Registry);
   for (const std::uint32_t leaf : kRecordedLeaves) {
     CpuidRegisters regs{.eax = leaf, .ebx = 0, .ecx = 0, .edx = 0};
     platform.processor.ExecuteCpuid(regs);
     snapshot.cpuid[leaf] = regs;
   }
+  snapshot.MarkRecorded(SnapshotSection::Cpuid);
   return snapshot;
 }
 

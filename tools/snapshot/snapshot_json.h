@@ -22,8 +22,9 @@ struct SnapshotLoadResult {
 // as "<file path>: <what is wrong>".
 [[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::string& path);
 
-// Pretty JSON (UTF-8, two-space indent) with every member written out, so that
-// ParseSnapshot(SerializeSnapshot(s)) == s for every snapshot the loader can produce.
+// Pretty JSON (UTF-8, two-space indent) with every member of every recorded section written out
+// (all of them when `recorded` is unset), so that ParseSnapshot(SerializeSnapshot(s)) == s for
+// every snapshot the loader can produce.
 // Where the model holds something the format cannot say, the nearest form is written: a string
 // registry value without its terminating zero becomes {"hex": ...}, a lone UTF-16 surrogate in
 // a WMI text becomes U+FFFD, a WMI value of kind Other becomes 0.

@@ -518,6 +518,39 @@ bool ReadDrives(Reader& r, const Json& v, SnapshotDrives& out) {
   return true;
 }
 
+// The sections a recording names. An unknown name is refused rather than skipped: skipping it
+// would report that section's exports as not recorded with no hint why.
+bool ReadRecorded(Reader& r, const Json& v, std::optional<SnapshotSections>& out) {
+  const std::string path = "recorded";
+  if (!r.Array(path, v)) return false;
+  SnapshotSections sections;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string at = IndexPath(path, i);
+    if (!r.String(at, v[i])) return false;
+    const auto& name = v[i].get_ref<const std::string&>();
+    const auto known = std::find(kSnapshotSectionNames.begin(), kSnapshotSectionNames.end(), name);
+    if (known == kSnapshotSectionNames.end()) return r.Fail(at, "unknown section \"" + name + "\"");
+    const auto section = static_cast<SnapshotSection>(known - kSnapshotSectionNames.begin());
+    if (sections.Has(section)) return r.Fail(at, "section \"" + name + "\" is listed twice");
+    sections.Add(section);
+  }
+  out = sections;
+  return true;
+}
+
+// A recording leaves out what it did not read; a member of a section it does not name would be
+// a fact that no recording gathered.
+bool OnlyRecordedSections(Reader& r, const Json& doc, const Snapshot& s) {
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
+    const std::string name(SnapshotSectionName(section));
+    if (!s.IsRecorded(section) && Find(doc, name.c_str()) != nullptr) {
+      return r.Fail(name, "present, but \"recorded\" does not name this section");
+    }
+  }
+  return true;
+}
+
 bool ReadSnapshot(Reader& r, const Json& doc, Snapshot& s) {
   if (!doc.is_object()) return r.WrongType(std::string(kDocumentPath), "an object", doc);
   // The version first: a later version's members need not follow this version's rules.
@@ -531,6 +564,7 @@ bool ReadSnapshot(Reader& r, const Json& doc, Snapshot& s) {
     if (!r.String("comment", *m)) return false;
     s.comment = m->get<std::string>();
   }
+  if (const Json* m = Find(doc, "recorded"); m && !ReadRecorded(r, *m, s.recorded)) return false;
   if (const Json* m = Find(doc, "ansiCodePage")) {
     if (!r.U32("ansiCodePage", *m, s.ansiCodePage)) return false;
     if (s.ansiCodePage != kCodePageWindows1252 && s.ansiCodePage != kCodePageUtf8) {
@@ -550,7 +584,7 @@ bool ReadSnapshot(Reader& r, const Json& doc, Snapshot& s) {
   if (const Json* m = Find(doc, "cpuid"); m && !ReadCpuid(r, *m, s.cpuid)) return false;
   if (const Json* m = Find(doc, "wmi"); m && !ReadWmi(r, *m, s.wmi)) return false;
   if (const Json* m = Find(doc, "drives"); m && !ReadDrives(r, *m, s.drives)) return false;
-  return true;
+  return OnlyRecordedSections(r, doc, s);
 }
 
 SnapshotLoadResult Failure(std::string message) {

@@ -1,5 +1,6 @@
-// Writing a snapshot as JSON. Every member is written, defaults included, so that a recorded
-// snapshot says everything the replay will use and reads the same in any later version.
+// Writing a snapshot as JSON. Every member of every recorded section is written, defaults
+// included, so that a recording says everything the replay will use and reads the same in any
+// later version; the sections it did not record are left out.
 
 #include <algorithm>
 
@@ -161,24 +162,48 @@ Json WriteDrives(const SnapshotDrives& drives) {
   return out;
 }
 
+Json WriteOs(const std::optional<OsVersion>& os) {
+  return os ? Json{{"major", os->major}, {"minor", os->minor}, {"platformId", os->platformId}} : Json(nullptr);
+}
+
+Json WriteRecorded(const SnapshotSections& sections) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    if (sections.Has(static_cast<SnapshotSection>(i))) out.push_back(kSnapshotSectionNames[i]);
+  }
+  return out;
+}
+
+// The member of one section, in the order of SnapshotSection.
+Json WriteSection(const Snapshot& s, SnapshotSection section) {
+  switch (section) {
+    case SnapshotSection::AnsiCodePage: return s.ansiCodePage;
+    case SnapshotSection::Os: return WriteOs(s.os);
+    case SnapshotSection::UserName: return ByteTextOrNull(s.userName);
+    case SnapshotSection::ComputerName: return ByteTextOrNull(s.computerName);
+    case SnapshotSection::Registry: return WriteRegistry(s.registry);
+    case SnapshotSection::Sockets: return WriteSockets(s.sockets);
+    case SnapshotSection::Adapters: return WriteAdapters(s.adapters);
+    case SnapshotSection::Display: return WriteDisplay(s.display);
+    case SnapshotSection::Cpuid: return WriteCpuid(s.cpuid);
+    case SnapshotSection::Wmi: return WriteWmi(s.wmi);
+    case SnapshotSection::Drives: return WriteDrives(s.drives);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string SerializeSnapshot(const Snapshot& s) {
   Json doc = Json::object();
   doc["snapshot"] = kSnapshotFormatVersion;
   if (s.comment) doc["comment"] = *s.comment;
-  doc["ansiCodePage"] = s.ansiCodePage;
-  doc["os"] = s.os ? Json{{"major", s.os->major}, {"minor", s.os->minor}, {"platformId", s.os->platformId}}
-                   : Json(nullptr);
-  doc["userName"] = ByteTextOrNull(s.userName);
-  doc["computerName"] = ByteTextOrNull(s.computerName);
-  doc["registry"] = WriteRegistry(s.registry);
-  doc["sockets"] = WriteSockets(s.sockets);
-  doc["adapters"] = WriteAdapters(s.adapters);
-  doc["display"] = WriteDisplay(s.display);
-  doc["cpuid"] = WriteCpuid(s.cpuid);
-  doc["wmi"] = WriteWmi(s.wmi);
-  doc["drives"] = WriteDrives(s.drives);
+  if (s.recorded) doc["recorded"] = WriteRecorded(*s.recorded);
+  // A recording says only what it read: the sections it did not record are left out.
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
+    if (s.IsRecorded(section)) doc[std::string(kSnapshotSectionNames[i])] = WriteSection(s, section);
+  }
   // Byte texts are already UTF-8 of U+0000..U+00FF, so non-ASCII stays readable (é, not \u00e9)
   // and control characters are escaped by nlohmann. Names and comments come from the caller and
   // may not be UTF-8: "replace" writes U+FFFD for such bytes instead of throwing.

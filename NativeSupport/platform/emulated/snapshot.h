@@ -4,10 +4,13 @@
 // tools (tools/snapshot), so the library itself never parses JSON.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,6 +137,54 @@ struct SnapshotDrives {
   friend bool operator==(const SnapshotDrives&, const SnapshotDrives&) = default;
 };
 
+// The parts of a snapshot, one for each top-level member that holds what the machine answered.
+// A recording names the ones it read, so that a part it never asked about is not taken for a
+// machine that lacks the component.
+enum class SnapshotSection : std::uint8_t {
+  AnsiCodePage,
+  Os,
+  UserName,
+  ComputerName,
+  Registry,
+  Sockets,
+  Adapters,
+  Display,
+  Cpuid,
+  Wmi,
+  Drives,
+};
+
+inline constexpr std::size_t kSnapshotSectionCount = 11;
+
+// The member names, in the order of SnapshotSection and of a written document.
+inline constexpr std::array<std::string_view, kSnapshotSectionCount> kSnapshotSectionNames = {
+    "ansiCodePage", "os", "userName", "computerName", "registry", "sockets",
+    "adapters", "display", "cpuid", "wmi", "drives"};
+
+[[nodiscard]] constexpr std::string_view SnapshotSectionName(SnapshotSection section) {
+  return kSnapshotSectionNames[static_cast<std::size_t>(section)];
+}
+
+// Which sections a snapshot holds as recorded.
+class SnapshotSections {
+ public:
+  constexpr SnapshotSections() = default;
+  constexpr SnapshotSections(std::initializer_list<SnapshotSection> sections) {
+    for (const SnapshotSection section : sections) Add(section);
+  }
+
+  [[nodiscard]] constexpr bool Has(SnapshotSection section) const { return (bits_ & Bit(section)) != 0; }
+  constexpr void Add(SnapshotSection section) { bits_ |= Bit(section); }
+
+  friend bool operator==(const SnapshotSections&, const SnapshotSections&) = default;
+
+ private:
+  static constexpr std::uint32_t Bit(SnapshotSection section) {
+    return std::uint32_t{1} << static_cast<unsigned>(section);
+  }
+  std::uint32_t bits_ = 0;
+};
+
 struct Snapshot {
   std::uint32_t ansiCodePage = kCodePageWindows1252;
   std::optional<OsVersion> os = OsVersion{10, 0, kPlatformWin32Nt};  // nullopt: GetVersionExA fails
@@ -147,6 +198,18 @@ struct Snapshot {
   SnapshotWmi wmi;
   SnapshotDrives drives;
   std::optional<std::string> comment;  // free text for people reading the snapshot; replay ignores it
+  // The sections a recording read. nullopt when the document names none (written by hand, or
+  // recorded before recordings named their sections): then every section counts as recorded.
+  std::optional<SnapshotSections> recorded;
+
+  [[nodiscard]] bool IsRecorded(SnapshotSection section) const { return !recorded || recorded->Has(section); }
+
+  // The recorder's mark. The first one makes the snapshot a recording that holds only the
+  // sections marked.
+  void MarkRecorded(SnapshotSection section) {
+    if (!recorded) recorded.emplace();
+    recorded->Add(section);
+  }
 
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
