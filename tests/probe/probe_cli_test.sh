@@ -39,6 +39,8 @@ printf '[1, 2]' >"$work/array.json"
 printf '{"snapshot": 1, "userName": "\\u0100"}' >"$work/widechar.json"
 
 expect help 0 some -- --help
+printf 'orvprobe %s\n' "${ORV_PROJECT_VERSION:?}" >"$work/version.txt"
+expect version 0 "$work/version.txt" -- --version
 expect unknown-option 2 empty -- --frobnicate
 expect replay-without-file 2 empty -- --replay
 expect replay-and-record 2 empty -- --replay a --record b

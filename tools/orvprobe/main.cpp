@@ -66,6 +66,9 @@ int Run(const ProbeOptions& options) {
     case ProbeMode::Help:
       std::fputs(ProbeUsage(), stdout);
       return kExitOk;
+    case ProbeMode::Version:
+      std::fputs(ProbeVersionLine(), stdout);
+      return kExitOk;
     case ProbeMode::Replay:
       return Replay(options);
     case ProbeMode::Record:

@@ -19,11 +19,14 @@ const char* ProbeUsage() {
          "                  only what was read, and replaying it gives the live results, with the\n"
          "                  exports whose facts were not read shown as not recorded\n"
          "  --json          print the results as one JSON object (see docs/snapshot-format.md)\n"
+         "  --version       print the release of the probe\n"
          "  --help          print this text\n"
          "\n"
          "Exit status: 0 success, 1 the snapshot was rejected or the probe failed (message on\n"
          "standard error, nothing on standard output), 2 usage error.\n";
 }
+
+const char* ProbeVersionLine() { return "orvprobe " ORV_PROJECT_VERSION "\n"; }
 
 ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
   ProbeOptions options;
@@ -38,6 +41,8 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       return {ProbeOptions{ProbeMode::Help, false, {}, {}}, {}};
+    } else if (arg == "--version") {
+      return {ProbeOptions{ProbeMode::Version, false, {}, {}}, {}};
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--dll") {

@@ -6,7 +6,7 @@
 
 namespace orv::probe {
 
-enum class ProbeMode { Live, Replay, Record, Help };
+enum class ProbeMode { Live, Replay, Record, Help, Version };
 
 struct ProbeOptions {
   ProbeMode mode = ProbeMode::Live;
@@ -23,5 +23,8 @@ struct ParsedOptions {
 [[nodiscard]] ParsedOptions ParseProbeOptions(const std::vector<std::string>& args);
 
 [[nodiscard]] const char* ProbeUsage();
+
+// "orvprobe 1.2.3": the release this probe (and the DLL shipped beside it) belongs to.
+[[nodiscard]] const char* ProbeVersionLine();
 
 }  // namespace orv::probe

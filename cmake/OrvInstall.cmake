@@ -1,0 +1,65 @@
+# The release as a host developer installs it:
+#   bin/      OrvNativeSupportX64.dll, orvprobe.exe, each stripped, with its .debug file beside it
+#   include/  OrvNativeSupportX64.h (C and C++)
+#   lib/      libOrvNativeSupportX64.dll.a (MinGW) and OrvNativeSupportX64.lib (MSVC)
+#   lib/cmake/OrvNativeSupport/  package config: find_package(OrvNativeSupport) gives the
+#             imported target OrvNativeSupport::OrvNativeSupportX64
+#   share/doc/OrvNativeSupportX64/  the README, the docs and the samples
+# `cpack` makes a ZIP of the same tree. The DLL and the probe are signed on install when a
+# certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
+
+include(CMakePackageConfigHelpers)
+
+set(ORV_PACKAGE_NAME OrvNativeSupport)
+set(ORV_DOC_DIR share/doc/OrvNativeSupportX64)
+set(ORV_CMAKE_DIR lib/cmake/${ORV_PACKAGE_NAME})
+
+# MSVC's linker wants a short import library of its own format; llvm-dlltool makes one from the
+# same .def that the DLL is linked with, so both import libraries name the same exports.
+find_program(ORV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+set(ORV_MSVC_IMPORT_LIB ${CMAKE_BINARY_DIR}/lib/OrvNativeSupportX64.lib)
+add_custom_command(OUTPUT ${ORV_MSVC_IMPORT_LIB}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
+  COMMAND ${ORV_LLVM_DLLTOOL} -m i386:x86-64 -d ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def
+          -l ${ORV_MSVC_IMPORT_LIB}
+  DEPENDS ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def
+  VERBATIM)
+add_custom_target(orv_msvc_import_lib ALL DEPENDS ${ORV_MSVC_IMPORT_LIB})
+
+install(TARGETS OrvNativeSupportX64 orvprobe RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+install(FILES $<TARGET_FILE:OrvNativeSupportX64>.debug $<TARGET_FILE:orvprobe>.debug DESTINATION bin)
+install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h DESTINATION include)
+install(FILES ${ORV_MSVC_IMPORT_LIB} DESTINATION lib)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake @ONLY)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake
+              ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake
+        DESTINATION ${ORV_CMAKE_DIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ORV_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ORV_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${ORV_DOC_DIR}/samples)
+
+# Authenticode signing on install. The values given here are defaults: an install script run as
+# `cmake -DORV_SIGNING_CERT=... -P cmake_install.cmake` may name other files.
+set(ORV_SIGNING_CERT "" CACHE FILEPATH "Code-signing certificate (PEM or DER) for the DLL and the probe")
+set(ORV_SIGNING_KEY "" CACHE FILEPATH "Private key of the code-signing certificate")
+set(ORV_SIGNING_PASSWORD_FILE "" CACHE FILEPATH "File holding the private key's password, if it has one")
+set(ORV_SIGNING_TIMESTAMP_URL "" CACHE STRING "RFC 3161 time-stamping service for the signatures (optional)")
+find_program(ORV_OSSLSIGNCODE osslsigncode)
+set(signing_defaults "")
+foreach(name ORV_SIGNING_CERT ORV_SIGNING_KEY ORV_SIGNING_PASSWORD_FILE ORV_SIGNING_TIMESTAMP_URL ORV_OSSLSIGNCODE)
+  string(APPEND signing_defaults "if(NOT DEFINED ${name})\n  set(${name} [==[${${name}}]==])\nendif()\n")
+endforeach()
+install(CODE "${signing_defaults}include([==[${CMAKE_CURRENT_LIST_DIR}/SignInstalled.cmake]==])")
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME OrvNativeSupportX64)
+set(CPACK_PACKAGE_VENDOR Orv)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME OrvNativeSupportX64-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The release as a host developer receives it, from the Windows build folder: the installed
+# layout, stripped binaries whose debug files match their debug links, version resources from the
+# project version, Authenticode signing with a throwaway certificate, and the CPack ZIP.
+# Usage: check_install.sh BUILD_DIR VERSION OBJDUMP WINDRES NM
+set -u
+build=$1
+version=$2
+objdump=$3
+windres=$4
+nm=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+ok() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
+
+# Exactly these files, no test program or build leftover among them.
+expected="bin/OrvNativeSupportX64.dll
+bin/OrvNativeSupportX64.dll.debug
+bin/orvprobe.exe
+bin/orvprobe.exe.debug
+include/OrvNativeSupportX64.h
+lib/OrvNativeSupportX64.lib
+lib/cmake/OrvNativeSupport/OrvNativeSupportConfig.cmake
+lib/cmake/OrvNativeSupport/OrvNativeSupportConfigVersion.cmake
+lib/libOrvNativeSupportX64.dll.a"
+found=$(cd "$prefix" && find bin include lib -type f | LC_ALL=C sort)
+if [ "$found" = "$expected" ]; then ok "layout"; else fail "layout:"; diff <(echo "$expected") <(echo "$found"); fi
+[ -f "$prefix/share/doc/OrvNativeSupportX64/README.md" ] && [ -f "$prefix/share/doc/OrvNativeSupportX64/samples/c-host/main.c" ] ||
+  fail "README and samples under share/doc/OrvNativeSupportX64"
+
+# Both import libraries name the twelve exports of the DLL.
+for lib in libOrvNativeSupportX64.dll.a OrvNativeSupportX64.lib; do
+  names=$("$nm" "$prefix/lib/$lib" 2>/dev/null | grep -o '__imp_[A-Za-z0-9]*' | LC_ALL=C sort -u | tr '\n' ' ')
+  want="__imp_GetBindingBios __imp_GetBindingHardDrive __imp_GetBindingMacAddress __imp_GetBindingMotherBoard __imp_GetBindingProcessor __imp_GetBindingUserName __imp_GetBindingVideo __imp_GetBindingWindows __imp_GetDisplayComputerName __imp_GetDisplayLocalIpV4 __imp_GetDisplayUserName __imp_IsVirtualMachine "
+  if [ "$names" = "$want" ]; then ok "$lib imports the twelve exports"; else fail "$lib: $names"; fi
+done
+
+# Stripped, and the debug link names the .debug file beside it with that file's CRC-32.
+for name in OrvNativeSupportX64.dll orvprobe.exe; do
+  binary=$prefix/bin/$name
+  sections=$("$objdump" -h "$binary")
+  if printf '%s\n' "$sections" | grep -q '\.debug_'; then fail "$name still holds debug sections"; fi
+  "$objdump" -h "$binary.debug" | grep -q '\.debug_info' || fail "$name.debug holds no .debug_info"
+  link=$("$objdump" -s -j .gnu_debuglink "$binary" 2>/dev/null | sed -n 's/^ [0-9a-f]\{4,\} \(\([0-9a-f]\{2,8\} \)\{1,4\}\).*/\1/p' | tr -d ' \n')
+  python3 - "$link" "$name.debug" "$binary.debug" <<'PY' && ok "$name: stripped, debug link matches" || fail "$name: debug link"
+import sys, zlib
+link, name, path = bytes.fromhex(sys.argv[1]), sys.argv[2].encode(), sys.argv[3]
+# The section is the file name, a zero, padding to 4 bytes, then the CRC-32 little-endian.
+end = (len(name) + 1 + 3) // 4 * 4
+ok = link[:len(name)] == name and link[len(name)] == 0 and \
+     int.from_bytes(link[end:end + 4], "little") == zlib.crc32(open(path, "rb").read())
+sys.exit(0 if ok else 1)
+PY
+done
+
+# The version resource of each binary, from the project version.
+IFS=. read -r major minor patch <<<"$version"
+for name in OrvNativeSupportX64.dll orvprobe.exe; do
+  rc=$("$windres" -i "$prefix/bin/$name" -O rc 2>&1)
+  if printf '%s\n' "$rc" | grep -q "FILEVERSION $major, $minor, $patch, 0" &&
+     printf '%s\n' "$rc" | grep -q "VALUE \"ProductVersion\", \"$version\"" &&
+     printf '%s\n' "$rc" | grep -q "VALUE \"OriginalFilename\", \"$name\""; then
+    ok "$name: version resource $version"
+  else
+    fail "$name: version resource"; printf '%s\n' "$rc"
+  fi
+done
+
+# Signing: a throwaway self-signed code-signing certificate; the install script signs when
+# given one and verify accepts the result against it, and against no other certificate.
+make_cert() {  # make_cert NAME
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Orv test signer $1" \
+    -addext keyUsage=critical,digitalSignature -addext extendedKeyUsage=codeSigning \
+    -keyout "$work/$1.key" -out "$work/$1.pem" >/dev/null 2>&1
+}
+make_cert signer && make_cert stranger || fail "openssl could not make a test certificate"
+signed=$work/signed
+if cmake -DCMAKE_INSTALL_PREFIX="$signed" -DORV_SIGNING_CERT="$work/signer.pem" -DORV_SIGNING_KEY="$work/signer.key" \
+     -P "$build/cmake_install.cmake" >"$work/sign.log" 2>&1; then
+  for name in OrvNativeSupportX64.dll orvprobe.exe; do
+    if osslsigncode verify -CAfile "$work/signer.pem" -in "$signed/bin/$name" >"$work/verify.log" 2>&1; then
+      ok "$name: signed, verified"
+    else
+      fail "$name: verify"; cat "$work/verify.log"
+    fi
+    osslsigncode verify -CAfile "$work/stranger.pem" -in "$signed/bin/$name" >/dev/null 2>&1 &&
+      fail "$name: verified against a certificate that did not sign it"
+    osslsigncode verify -CAfile "$work/signer.pem" -in "$prefix/bin/$name" >/dev/null 2>&1 &&
+      fail "$name: an install without a certificate is signed"
+  done
+else
+  fail "signed install"; cat "$work/sign.log"
+fi
+if cmake -DCMAKE_INSTALL_PREFIX="$work/half" -DORV_SIGNING_CERT="$work/signer.pem" \
+     -P "$build/cmake_install.cmake" >/dev/null 2>&1; then
+  fail "a certificate without its key installed unsigned files without complaint"
+fi
+
+# The ZIP holds the installed tree under one top folder.
+if (cd "$build" && cpack -G ZIP >"$work/cpack.log" 2>&1); then
+  zip=$build/package/OrvNativeSupportX64-$version-win64.zip
+  python3 - "$zip" "$prefix" <<'PY' && ok "ZIP holds the installed tree" || fail "ZIP contents"
+import os, sys, zipfile
+top = os.path.basename(sys.argv[1])[:-len(".zip")] + "/"
+names = sorted(n[len(top):] for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.startswith(top) and not n.endswith("/"))
+tree = sorted(os.path.relpath(os.path.join(d, f), sys.argv[2]) for d, _, fs in os.walk(sys.argv[2]) for f in fs)
+if names != tree:
+    print("zip:", names, "\ntree:", tree)
+sys.exit(0 if names == tree else 1)
+PY
+else
+  fail "cpack"; cat "$work/cpack.log"
+fi
+
+[ "$failures" -eq 0 ]

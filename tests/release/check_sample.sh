@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A new host developer's path: install the release into a prefix, build the shipped C sample
+# against it with find_package (warnings as errors, C99), run it under Wine, and check that it
+# prints the very values that orvprobe reads from the same DLL. The sample is also linked
+# against the MSVC import library, which GNU ld reads too.
+# Usage: check_sample.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+. "$source/scripts/wine-env.sh"
+work=$(mktemp -d)
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+failures=0
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+sample=$prefix/share/doc/OrvNativeSupportX64/samples/c-host
+flags="-std=c99 -Wall -Wextra -Wpedantic -Werror"
+cmake -S "$sample" -B "$work/sample" -G Ninja --toolchain "$source/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="$flags" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; exit 1; }
+cmake --build "$work/sample" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+# shellcheck disable=SC2086
+x86_64-w64-mingw32-gcc-posix $flags -I"$prefix/include" "$sample/main.c" "$prefix/lib/OrvNativeSupportX64.lib" \
+  -lole32 -o "$work/sample/msvc_import_lib_host.exe"
+
+orv_wine_prefix "$work/wine-prefix"
+cd "$work/sample"
+"$ORV_WINE" "$prefix/bin/orvprobe.exe" --json >probe.json
+for host in orv_sample_host.exe msvc_import_lib_host.exe; do
+  "$ORV_WINE" "$host" >"$host.txt"
+  if python3 - probe.json "$host.txt" <<'PY'; then echo "ok   $host prints the probe's twelve values"; else echo "FAIL $host"; cat "$host.txt"; failures=$((failures + 1)); fi
+import json, sys
+probe = json.load(open(sys.argv[1]))
+lines = [l.rstrip("\r\n") for l in open(sys.argv[2], encoding="latin-1")]
+got = dict((l[:24].strip(), l[24:]) for l in lines)
+
+def shown(name, value):
+    # What the sample prints for the probe's answer, by the sample's own rules.
+    if name == "IsVirtualMachine":
+        return "0x%08x" % value
+    if value is None:
+        return "none"
+    if name.startswith("GetBinding"):
+        return value
+    text = bytes.fromhex(value).split(b"\0")[0]
+    return '"' + "".join(chr(b) if 0x20 <= b <= 0x7E and b not in b'\\"' else "\\x%02x" % b for b in text) + '"'
+
+want = dict((name, shown(name, value)) for name, value in probe.items())
+if len(lines) != 12 or got != want:
+    for name in want:
+        if got.get(name) != want[name]:
+            print("  %s: sample %r, probe %r" % (name, got.get(name), want[name]))
+    sys.exit(1)
+PY
+done
+[ "$failures" -eq 0 ]
