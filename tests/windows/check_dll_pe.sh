@@ -95,8 +95,11 @@ if [ "$(directory_size 9)" -gt 0 ]; then
   names=""
   if [ "$callbacks_va" -ne 0 ]; then
     at=$(file_offset $((callbacks_va - image_base)))
-    symbols=$("$nm" --defined-only "$dll" 2>/dev/null)
-    [ -n "$symbols" ] || fail "no symbols in $dll: TLS callbacks cannot be named"
+    # A shipped DLL is stripped: its symbols are in the debug file beside it, at the same addresses.
+    symbol_file=$dll
+    [ -f "$dll.debug" ] && symbol_file=$dll.debug
+    symbols=$("$nm" --defined-only "$symbol_file" 2>/dev/null)
+    [ -n "$symbols" ] || fail "no symbols in $symbol_file: TLS callbacks cannot be named"
     n=0
     while [ "$n" -lt 64 ]; do
       callback=$(u 8 $((at + 8 * n)))
