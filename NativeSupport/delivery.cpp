@@ -6,7 +6,7 @@
 
 namespace orv {
 
-void DeliverBinding(const SourceBytes& bytes, std::uint8_t* out) noexcept {
+void DeliverBinding(std::span<const std::uint8_t> bytes, std::uint8_t* out) noexcept {
   if (bytes.empty()) return;
   ComputeBindingDigest(bytes.data(), bytes.size(), out);
 }

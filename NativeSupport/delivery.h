@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "bytes.h"
 
@@ -11,8 +12,8 @@ namespace orv {
 inline constexpr std::size_t kCallerBufferSize = 32;
 
 // Writes the binding digest of `bytes` over bytes 0 to 31 of `out`, or nothing at all when
-// nothing was gathered.
-void DeliverBinding(const SourceBytes& bytes, std::uint8_t* out) noexcept;
+// nothing was gathered. A span, so that a source with a bounded result needs no SourceBytes.
+void DeliverBinding(std::span<const std::uint8_t> bytes, std::uint8_t* out) noexcept;
 
 // Copies the text to the start of `out` and adds nothing after it. A text longer than the
 // caller's 32 bytes is not written at all: its first 32 bytes would lose the terminating zero

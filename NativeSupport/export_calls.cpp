@@ -3,6 +3,8 @@
 #include <array>
 
 #include "delivery.h"
+#include "sources/display/video_identity.h"
+#include "sources/processor/processor_identity.h"
 #include "sources/system/computer_name.h"
 #include "sources/system/user_name.h"
 #include "sources/system/windows_identity.h"
@@ -14,13 +16,24 @@ void CallGetBindingBios(const Platform&, std::uint8_t*) {}
 void CallGetBindingHardDrive(const Platform&, std::uint8_t*) {}
 void CallGetBindingMacAddress(const Platform&, std::uint8_t*) {}
 void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
-void CallGetBindingProcessor(const Platform&, std::uint8_t*) {}
-void CallGetBindingVideo(const Platform&, std::uint8_t*) {}
 void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
 
 void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
   if (buffer == nullptr) return;
   DeliverBinding(CollectUserName(platform.accounts), buffer);
+}
+
+// Both texts are bounded and held in place: these two exports allocate nothing.
+void CallGetBindingProcessor(const Platform& platform, std::uint8_t* buffer) {
+  ProcessorText text;
+  CollectProcessorIdentity(platform.processor, text);
+  DeliverBinding(text.view(), buffer);
+}
+
+void CallGetBindingVideo(const Platform& platform, std::uint8_t* buffer) {
+  VideoIdentity identity;
+  CollectVideoIdentity(platform.display, identity);
+  DeliverBinding(identity.view(), buffer);
 }
 
 void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer) {

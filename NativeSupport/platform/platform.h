@@ -3,6 +3,7 @@
 // machine snapshot, the unit tests to doubles; the sources cannot tell which.
 
 #include "platform/account_names.h"
+#include "platform/display_devices.h"
 #include "platform/os_version.h"
 #include "platform/processor.h"
 #include "platform/registry.h"
@@ -14,6 +15,7 @@ struct Platform {
   const VersionQuery& version;
   const Registry& registry;
   const Processor& processor;
+  const DisplayDevices& display;
 };
 
 }  // namespace orv

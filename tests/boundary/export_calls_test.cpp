@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "support/cpuid_table.h"
 #include "support/guarded_buffer.h"
 #include "support/hex.h"
 
@@ -72,8 +73,9 @@ void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 class IsVirtualMachineTest : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(IsVirtualMachineTest, ReturnsTheHypervisorBitOfLeafOneEcx) {
+  // Only leaf 1 answers, so a query of the wrong leaf reads as "no hypervisor".
   FakePlatform platform;
-  platform.processor.leaf1Ecx = GetParam().leaf1Ecx;
+  platform.processor.leaves[1] = {0x000906EA, 0x00100800, GetParam().leaf1Ecx, 0xBFEBFBFF};
   EXPECT_EQ(CallIsVirtualMachine(platform.view()), GetParam().result);
 }
 
@@ -95,7 +97,12 @@ FakePlatform EverythingAnswers() {
   p.accounts.computer.name = "PC1";
   p.version.version = OsVersion{10, 0, 2};
   p.registry.keys[kNtKey]["ProductId"] = Text(std::string("00330-80000-00000-AA123") + '\0');
-  p.processor.leaf1Ecx = 0x80000000;
+  p.processor.leaves = test::Leaves({{0x00000000, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}},
+                                     {0x00000001, {0x000906EA, 0x00100800, 0xFFFAFBFF, 0xBFEBFBFF}},
+                                     {0x80000000, {0x80000008, 0, 0, 0}},
+                                     {0x80000006, {0, 0, 0x01006040, 0}}},
+                                    "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz");
+  p.display.Answers("PCI\\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_A1");
   return p;
 }
 
@@ -120,6 +127,21 @@ FakePlatform NoComputerName() {
 FakePlatform NoProductIdKey() {
   FakePlatform p = EverythingAnswers();
   p.registry.keys.clear();
+  return p;
+}
+FakePlatform NoCpuidAnswers() {
+  FakePlatform p = EverythingAnswers();
+  p.processor.leaves.clear();
+  return p;
+}
+FakePlatform NoDisplayDevice() {
+  FakePlatform p = EverythingAnswers();
+  p.display.device.reset();
+  return p;
+}
+FakePlatform EmptyDisplayDeviceId() {
+  FakePlatform p = EverythingAnswers();
+  p.display.Answers("");
   return p;
 }
 FakePlatform UserName31Characters() {
@@ -152,7 +174,10 @@ Bytes NameWithZero(std::size_t characters) {
 }
 
 // Digests are the published SHA-256 of the gathered bytes (sha256sum): 61 62 00 for the user
-// name, 00 for a missing ProductId, and the 23 characters, the stored zero and one more zero.
+// name, 00 for a missing ProductId, and the 23 characters, the stored zero and one more zero;
+// the 65-byte processor text
+// "GenuineIntel146964Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz646256K", and the 44-byte
+// identifier PCI\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_A1 without a zero.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BufferExportTest,
     ::testing::Values(
@@ -164,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Never empty: with no key the single byte 00 is digested.
         BufferExportCase{"BindingWindowsNoKey", CallGetBindingWindows, NoProductIdKey,
                          FromHex("6e340b9cffb37a989ca544e6bb780a2c78901d3fb33738768511a30617afa01d")},
+        BufferExportCase{"BindingProcessor", CallGetBindingProcessor, EverythingAnswers,
+                         FromHex("04fad7ff7b1a5790022ec47b34683fcef6921970a4dc96bbb0aa7185fa1e2579")},
+        // Not on real hardware, where the vendor is always there: an empty text binds nothing.
+        BufferExportCase{"BindingProcessorNothingAnswers", CallGetBindingProcessor, NoCpuidAnswers, {}},
+        BufferExportCase{"BindingVideo", CallGetBindingVideo, EverythingAnswers,
+                         FromHex("807369813ab438ac05a6b18402fd781c4845aed8493567cb208fc0b540627fa1")},
+        BufferExportCase{"BindingVideoNoDevice", CallGetBindingVideo, NoDisplayDevice, {}},
+        BufferExportCase{"BindingVideoEmptyId", CallGetBindingVideo, EmptyDisplayDeviceId, {}},
         BufferExportCase{"DisplayUserName", CallGetDisplayUserName, EverythingAnswers, {0x61, 0x62, 0x00}},
         BufferExportCase{"DisplayUserName31Characters", CallGetDisplayUserName, UserName31Characters,
                          NameWithZero(31)},
@@ -176,8 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
         BufferExportCase{"UnbuiltHardDrive", CallGetBindingHardDrive, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltMacAddress", CallGetBindingMacAddress, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltProcessor", CallGetBindingProcessor, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltVideo", CallGetBindingVideo, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 

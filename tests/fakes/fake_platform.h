@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/fake_account_names.h"
+#include "fakes/fake_display_devices.h"
 #include "fakes/fake_processor.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_version_query.h"
@@ -8,14 +9,15 @@
 
 namespace orv::test {
 
-// The four fakes as one Platform, for running the export calls.
+// The fakes as one Platform, for running the export calls.
 struct FakePlatform {
   FakeAccountNames accounts;
   FakeVersionQuery version;
   FakeRegistry registry;
   FakeProcessor processor;
+  FakeDisplayDevices display;
 
-  Platform view() const { return Platform{accounts, version, registry, processor}; }
+  Platform view() const { return Platform{accounts, version, registry, processor, display}; }
 };
 
 }  // namespace orv::test

@@ -6,9 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "export_calls.h"
+#include "sources/display/video_identity.h"
+#include "sources/processor/processor_identity.h"
 #include "sources/system/computer_name.h"
 #include "sources/system/user_name.h"
 #include "sources/system/windows_identity.h"
@@ -159,6 +163,75 @@ TEST(EmulatedProcessorTest, AnswersByLeafAndZerosForUnlistedLeaves) {
   EXPECT_EQ(regs, (CpuidRegisters{}));
   EXPECT_EQ(CallIsVirtualMachine(platform.view()), 0x80000000u);
 }
+
+// Forwards to the emulated processor and notes the emulated thread's affinity at each CPUID.
+class AffinityWitness final : public Processor {
+ public:
+  explicit AffinityWitness(const EmulatedProcessor& emulated) : emulated_(emulated) {}
+  mutable std::vector<AffinityMask> atCpuid;
+
+  void ExecuteCpuid(CpuidRegisters& regs) const override {
+    atCpuid.push_back(emulated_.ThreadAffinity());
+    emulated_.ExecuteCpuid(regs);
+  }
+  std::optional<AffinityMask> ReadProcessAffinity() const override { return emulated_.ReadProcessAffinity(); }
+  std::optional<AffinityMask> SetThreadAffinity(AffinityMask mask) const override {
+    return emulated_.SetThreadAffinity(mask);
+  }
+
+ private:
+  const EmulatedProcessor& emulated_;
+};
+
+TEST(EmulatedProcessorTest, ReadsPinnedToProcessorZeroAndPutsTheThreadBack) {
+  Snapshot snapshot;
+  snapshot.cpuid[0] = {0x16, 0x756E6547, 0x6C65746E, 0x49656E69};
+  snapshot.cpuid[0x80000000] = {0x80000008, 0, 0, 0};
+  const EmulatedPlatform platform(snapshot);
+  const AffinityWitness witness(platform.processor());
+  ProcessorText text;
+  CollectProcessorIdentity(witness, text);
+  EXPECT_EQ(witness.atCpuid.size(), 7u);  // leaves 0, 1, 0x80000000, three brand leaves, 0x80000006
+  EXPECT_THAT(witness.atCpuid, testing::Each(AffinityMask{1}));
+  EXPECT_EQ(platform.processor().ThreadAffinity(), kEmulatedProcessAffinity);
+}
+
+TEST(EmulatedProcessorTest, RefusesAnEmptyAffinityAndKeepsTheThreadsOwn) {
+  const Snapshot snapshot;
+  const EmulatedPlatform platform(snapshot);
+  EXPECT_EQ(platform.processor().SetThreadAffinity(0), std::nullopt);
+  EXPECT_EQ(platform.processor().ThreadAffinity(), kEmulatedProcessAffinity);
+}
+
+struct DisplayCase {
+  const char* name;
+  std::optional<SnapshotDisplay> display;
+  std::string bytes;
+};
+
+class EmulatedDisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(EmulatedDisplayTest, AnswersDeviceZeroFromTheSnapshot) {
+  Snapshot snapshot;
+  snapshot.display = GetParam().display;
+  const EmulatedPlatform platform(snapshot);
+  VideoIdentity identity;
+  CollectVideoIdentity(platform.view().display, identity);
+  EXPECT_EQ(std::string(identity.view().begin(), identity.view().end()), GetParam().bytes);
+}
+
+// A snapshot made in code can hold more than the field; the emulation cuts it to 128 bytes
+// as the field would, and never writes past it.
+INSTANTIATE_TEST_SUITE_P(
+    Devices, EmulatedDisplayTest,
+    testing::Values(DisplayCase{"Identifier", SnapshotDisplay{Text("PCI\\VEN_1002&DEV_73BF"), Text("AMD Radeon"), 5},
+                                "PCI\\VEN_1002&DEV_73BF"},
+                    DisplayCase{"Longest", SnapshotDisplay{Bytes(127, 'L'), {}, 0}, std::string(127, 'L')},
+                    DisplayCase{"LongerThanTheField", SnapshotDisplay{Bytes(300, 'X'), Bytes(300, 'S'), 0},
+                                std::string(128, 'X')},
+                    DisplayCase{"EmptyIdentifier", SnapshotDisplay{{}, Text("Wine Adapter"), 5}, ""},
+                    DisplayCase{"NoDevice", std::nullopt, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace orv

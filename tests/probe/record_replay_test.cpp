@@ -34,6 +34,19 @@ Snapshot Machine(std::optional<OsVersion> os, std::optional<Bytes> user, std::op
   return s;
 }
 
+// A whole processor and a display adapter; the identifier may fill the snapshot's 127 bytes.
+Snapshot WithProcessorAndDisplay(std::optional<SnapshotDisplay> display) {
+  Snapshot s = Machine(OsVersion{10, 0, 2}, Text("dana"), Text("WS-7"), {}, 0x7FFAFBFF);
+  s.cpuid[0x00000000] = {0x20, 0x756E6547, 0x6C65746E, 0x49656E69};
+  s.cpuid[0x80000000] = {0x80000008, 0, 0, 0};
+  s.cpuid[0x80000002] = {0x68743331, 0x6E654720, 0x746E4920, 0x52286C65};
+  s.cpuid[0x80000003] = {0x6F432029, 0x54286572, 0x6920294D, 0x33312D39};
+  s.cpuid[0x80000004] = {0x4B303039, 0, 0, 0};
+  s.cpuid[0x80000006] = {0, 0, 0x05007040, 0};
+  s.display = std::move(display);
+  return s;
+}
+
 const std::string kNt(kNtCurrentVersionKey);
 const std::string kLegacy(kLegacyCurrentVersionKey);
 
@@ -52,6 +65,12 @@ std::vector<RecordCase> Cases() {
                                          0)},
       {"EmptyValueAndTooLongName", Machine(OsVersion{10, 0, 2}, Text(std::string(256, 'y')), Text("PC"),
                                            {{kNt, {{"ProductId", {}, false}}}}, 0)},
+      {"ProcessorAndDisplay",
+       WithProcessorAndDisplay(SnapshotDisplay{Text("PCI\\VEN_8086&DEV_A780&SUBSYS_7D251462&REV_04"),
+                                               Text("Intel(R) UHD Graphics 770"), 5})},
+      {"LongestDisplayIdentifier", WithProcessorAndDisplay(SnapshotDisplay{Bytes(127, 'Z'), {}, 8})},
+      {"EmptyDisplayIdentifier", WithProcessorAndDisplay(SnapshotDisplay{{}, Text("Basic Display"), 0})},
+      {"NoDisplayDevice", WithProcessorAndDisplay(std::nullopt)},
       {"KeyWithoutProductId", Machine(OsVersion{10, 0, 2}, Text("c"), Text("PC"), {{kNt, {}}}, 0)},
   };
 }
@@ -85,6 +104,22 @@ TEST(RecordTest, NamesTheSectionsItRead) {
                                         SnapshotSection::Registry, SnapshotSection::Cpuid}) {
     EXPECT_TRUE(recorded.IsRecorded(section)) << SnapshotSectionName(section);
   }
+}
+
+// The recorder reads the leaves where the processor source reads them, and puts the thread back.
+TEST(RecordTest, ReadsCpuidPinnedAndRestoresTheThread) {
+  const Snapshot machine = WithProcessorAndDisplay(std::nullopt);
+  const EmulatedPlatform platform(machine);
+  const Snapshot recorded = RecordSnapshot(platform.view());
+  EXPECT_EQ(platform.processor().ThreadAffinity(), kEmulatedProcessAffinity);
+  EXPECT_EQ(recorded.cpuid.at(0x80000006), machine.cpuid.at(0x80000006));
+  EXPECT_EQ(recorded.display, std::nullopt);
+}
+
+TEST(RecordTest, RecordsTheDisplayTextsUpToTheirZero) {
+  const Snapshot machine = WithProcessorAndDisplay(SnapshotDisplay{Text("PCI\\VEN_10DE"), Text("GeForce"), 1});
+  const EmulatedPlatform platform(machine);
+  EXPECT_EQ(RecordSnapshot(platform.view()).display, machine.display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, RecordReplayTest, testing::ValuesIn(Cases()),

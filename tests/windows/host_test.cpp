@@ -5,7 +5,8 @@
 // computed outside this program (it sets the facts and hashes them with sha256sum).
 //
 // Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
-//                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1] [stress]
+//                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
+//                      [video_id=HEX] [video_digest=HEX] [stress]
 
 #include "platform/win32/win32.h"
 
@@ -49,9 +50,9 @@ constexpr std::array<ExportRow, 12> kExports = {{
     {"GetBindingHardDrive", 2, Kind::Binding, false},
     {"GetBindingMacAddress", 3, Kind::Binding, false},
     {"GetBindingMotherBoard", 4, Kind::Binding, false},
-    {"GetBindingProcessor", 5, Kind::Binding, false},
+    {"GetBindingProcessor", 5, Kind::Binding, true},
     {"GetBindingUserName", 6, Kind::Binding, true},
-    {"GetBindingVideo", 7, Kind::Binding, false},
+    {"GetBindingVideo", 7, Kind::Binding, true},
     {"GetBindingWindows", 8, Kind::Binding, true},
     {"GetDisplayComputerName", 9, Kind::Display, true},
     {"GetDisplayLocalIpV4", 10, Kind::Display, false},
@@ -86,6 +87,20 @@ std::vector<std::uint8_t> PlatformComputerName() {
   DWORD size = area.size();
   if (!::GetComputerNameA(area.data(), &size)) return {};
   return std::vector<std::uint8_t>(area.begin(), area.begin() + size);  // size leaves it out
+}
+
+// DeviceID of display device 0, up to its first zero (the field is 128 bytes).
+std::vector<std::uint8_t> PlatformDisplayDeviceId() {
+  DISPLAY_DEVICEA device{};
+  device.cb = sizeof device;
+  if (!::EnumDisplayDevicesA(nullptr, 0, &device, 0)) return {};
+  const auto* id = reinterpret_cast<const std::uint8_t*>(device.DeviceID);
+  return std::vector<std::uint8_t>(id, std::find(id, id + sizeof device.DeviceID, 0));
+}
+
+DWORD_PTR ThreadAffinity() {
+  GROUP_AFFINITY affinity{};
+  return ::GetThreadGroupAffinity(::GetCurrentThread(), &affinity) ? affinity.Mask : 0;
 }
 
 // Wine 8 answers GetProcessHandleCount with 0 (wine-notes.md), so open handles are counted by
@@ -373,6 +388,38 @@ void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guard
                   "GetBindingWindows: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
 }
 
+void CheckProcessor(Checks& checks, const Library& lib, const GuardedBuffer& guarded) {
+  // A host that restricted its thread finds it so restricted afterwards, although the export
+  // ran its reading pinned to one processor.
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  ::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system);
+  const DWORD_PTR highest = process == 0 ? 0 : DWORD_PTR{1} << (63 - __builtin_clzll(process));
+  const DWORD_PTR before = ::SetThreadAffinityMask(::GetCurrentThread(), highest);
+  const Observed restricted = Observe("GetBindingProcessor", lib.Buffer("GetBindingProcessor"), guarded);
+  checks.Expect(ThreadAffinity() == highest,
+                "GetBindingProcessor puts the thread's affinity back: " + std::to_string(ThreadAffinity()));
+  if (before != 0) ::SetThreadAffinityMask(::GetCurrentThread(), before);
+  checks.Expect(ThreadAffinity() == before, "the host's own affinity is back: " + std::to_string(ThreadAffinity()));
+
+  const Observed free = Observe("GetBindingProcessor", lib.Buffer("GetBindingProcessor"), guarded);
+  checks.Expect(free.WrittenCount() == kBufferSize, "GetBindingProcessor writes 32 bytes on real hardware");
+  checks.Expect(free.bytes == restricted.bytes,
+                "GetBindingProcessor gives the same value wherever the thread was allowed to run");
+}
+
+void CheckVideo(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                const std::map<std::string, std::string>& args) {
+  const auto platform = PlatformDisplayDeviceId();
+  if (const auto expected = Arg(args, "video_id"))
+    checks.Expect(platform == *expected, "EnumDisplayDevicesA device 0 has the expected DeviceID: expected " +
+                                             Hex(*expected) + ", got " + Hex(platform));
+  const Observed binding = Observe("GetBindingVideo", lib.Buffer("GetBindingVideo"), guarded);
+  if (const auto expected = Arg(args, "video_digest"))
+    checks.Expect(binding.WrittenCount() == kBufferSize && binding.bytes == *expected,
+                  "GetBindingVideo: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
+}
+
 void CheckVirtualMachine(Checks& checks, const Library& lib, const std::map<std::string, std::string>& args) {
   const unsigned int flag = lib.isVirtualMachine();
   checks.Expect(flag == 0 || flag == 0x80000000u, "IsVirtualMachine answers the mask or 0: " + std::to_string(flag));
@@ -492,6 +539,8 @@ int main(int argc, char** argv) {
   CheckUserName(checks, lib, guarded, args);
   CheckComputerName(checks, lib, guarded, args);
   CheckWindows(checks, lib, guarded, args);
+  CheckProcessor(checks, lib, guarded);
+  CheckVideo(checks, lib, guarded, args);
   CheckVirtualMachine(checks, lib, args);
   if (stress) CheckThreadsAndHandles(checks, lib, threadsBeforeLoad);
 

@@ -81,7 +81,7 @@ constexpr std::uint8_t kPrefill = 0xC3;
 struct BufferExportRow {
   const char* name;
   void(__stdcall* call)(unsigned char*);
-  bool allocates;  // a built source gathers into allocated bytes
+  bool allocates;  // a built source gathers into allocated bytes; the others allocate nothing at all
 };
 
 constexpr std::array<BufferExportRow, 11> kBufferExports = {{
@@ -196,6 +196,8 @@ int RunParent() {
                       std::to_string(status) + ")");
     if (row.allocates)
       checks.Expect(raised > 0, name + ": allocates, so at least one failure was injected");
+    else
+      checks.Expect(raised == 0, name + ": allocates nothing (" + std::to_string(raised) + " allocation(s) made)");
   }
   std::printf("%d check(s) failed\n", checks.failures());
   return checks.failures() == 0 ? 0 : 1;

@@ -38,7 +38,11 @@ machine() {  # machine NAME HOSTNAME USER
   # One member a line: the replayed members that were recorded, and the live ones of those names.
   grep '^  "' "$work/replayed.json" | grep -v notRecorded | sed 's/,$//' >"$work/replayed-recorded" || true
   cut -d: -f1 "$work/replayed-recorded" | grep -F -f - "$work/live.json" | sed 's/,$//' >"$work/live-recorded" || true
-  if [ -s "$work/replayed-recorded" ] && cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json"; then
+  # The processor and display values must be among them and real: a recording that left the
+  # leaves or the device out would not replay them, and a DLL that gathered nothing gives null.
+  if [ -s "$work/replayed-recorded" ] && cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
+    grep -q '"GetBindingProcessor": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
+    grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded"; then
     echo "ok   $name"
   else
     echo "FAIL $name"; diff "$work/live-recorded" "$work/replayed-recorded" || true; cat "$work/recorded.json"

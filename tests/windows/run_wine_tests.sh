@@ -14,6 +14,7 @@
 #    `reg add/delete ... /reg:64` changes them for the next process.
 #  - HKCU\Software\Wine Version picks what GetVersionExA answers (win2k 5.0, win10 6.2 for an
 #    executable without a compatibility manifest, winxp 5.1); it is read when a process starts.
+#  - Without an X server, display device 0 is "Wine Adapter" with the DeviceID below.
 #  - RegQueryValueExA with a one-byte buffer reports the size of a REG_SZ value in ANSI bytes,
 #    its terminating zero counted.
 # The whole run is in its own UTS namespace (host names) and network namespace (nothing can
@@ -76,6 +77,9 @@ set_version() { reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$1" /f; }
 # The hypervisor flag as Linux read it from CPUID leaf 1 ecx bit 31.
 if grep -qw hypervisor /proc/cpuinfo; then hypervisor=1; else hypervisor=0; fi
 
+wine_display_id='PCI\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00'
+video_args=("video_id=$(text_hex "$wine_display_id")" "video_digest=$(sha256_of_hex "$(text_hex "$wine_display_id")")")
+
 # host_test.exe with one user name; the user name expectations follow from its bytes, which
 # are its UTF-8 bytes and the zero unless USER_HEX says otherwise.
 run_host() {
@@ -83,7 +87,7 @@ run_host() {
   shift
   local user_hex=${USER_HEX:-$(text_hex "$user")00}
   env USER="$user" LANG=C.UTF-8 "$wine" "$host_test" "$dll_win" \
-    "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "$@" ||
+    "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "${video_args[@]}" "$@" ||
     fail "host_test.exe $user $*"
 }
 

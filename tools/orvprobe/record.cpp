@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "bounded_bytes.h"
+#include "platform/processor_pin.h"
 #include "sources/system/name_area.h"
 #include "sources/system/windows_identity.h"
 
@@ -45,6 +47,29 @@ void RecordProductId(const Registry& registry, std::string_view path, Snapshot& 
   snapshot.registry.push_back(std::move(recorded));
 }
 
+// On the one processor the processor source reads on, so that the recording of a processor
+// with two kinds of core replays to the value that machine gives live.
+void RecordCpuid(const Processor& processor, Snapshot& snapshot) {
+  const ProcessorPin pin(processor);
+  for (const std::uint32_t leaf : kRecordedLeaves) {
+    CpuidRegisters regs{.eax = leaf, .ebx = 0, .ecx = 0, .edx = 0};
+    processor.ExecuteCpuid(regs);
+    snapshot.cpuid[leaf] = regs;
+  }
+}
+
+// Each text as far as its first zero, as the field holds it. The identifier is all the source
+// reads; description and flags are there for people comparing recordings.
+void RecordDisplay(const DisplayDevices& devices, Snapshot& snapshot) {
+  DisplayDeviceFields device;
+  if (!devices.ReadFirstDevice(device)) return;  // no device 0: `display` stays null
+  const auto text = [](std::span<const std::uint8_t> field) {
+    const auto bytes = TextBeforeFirstZero(field);
+    return Bytes(bytes.begin(), bytes.end());
+  };
+  snapshot.display = SnapshotDisplay{text(device.deviceId), text(device.deviceString), device.stateFlags};
+}
+
 }  // namespace
 
 // Each section is marked as it is read; the writer leaves out every section not marked.
@@ -61,12 +86,10 @@ Snapshot RecordSnapshot(const Platform& platform) {
   RecordProductId(platform.registry, kNtCurrentVersionKey, snapshot);
   RecordProductId(platform.registry, kLegacyCurrentVersionKey, snapshot);
   snapshot.MarkRecorded(SnapshotSection::Registry);
-  for (const std::uint32_t leaf : kRecordedLeaves) {
-    CpuidRegisters regs{.eax = leaf, .ebx = 0, .ecx = 0, .edx = 0};
-    platform.processor.ExecuteCpuid(regs);
-    snapshot.cpuid[leaf] = regs;
-  }
+  RecordCpuid(platform.processor, snapshot);
   snapshot.MarkRecorded(SnapshotSection::Cpuid);
+  RecordDisplay(platform.display, snapshot);
+  snapshot.MarkRecorded(SnapshotSection::Display);
   return snapshot;
 }
 

@@ -77,4 +77,26 @@ void EmulatedProcessor::ExecuteCpuid(CpuidRegisters& regs) const {
   regs = found == snapshot_.cpuid.end() ? CpuidRegisters{} : found->second;
 }
 
+std::optional<AffinityMask> EmulatedProcessor::ReadProcessAffinity() const { return kEmulatedProcessAffinity; }
+
+// As SetThreadAffinityMask: a mask outside the process's processors, or empty, is refused.
+std::optional<AffinityMask> EmulatedProcessor::SetThreadAffinity(AffinityMask mask) const {
+  if (mask == 0 || (mask & ~kEmulatedProcessAffinity) != 0) return std::nullopt;
+  return threadAffinity_.exchange(mask);
+}
+
+bool EmulatedDisplayDevices::ReadFirstDevice(DisplayDeviceFields& device) const {
+  if (!snapshot_.display) return false;
+  const SnapshotDisplay& shown = *snapshot_.display;
+  // The loader keeps identifiers within the field; a longer one made in code is cut to it.
+  const auto copyInto = [](const Bytes& text, auto& field) {
+    field.fill(0);
+    std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
+  };
+  copyInto(shown.deviceId, device.deviceId);
+  copyInto(shown.deviceString, device.deviceString);
+  device.stateFlags = shown.stateFlags;
+  return true;
+}
+
 }  // namespace orv

@@ -3,6 +3,8 @@
 // (buffer sizes, ERROR_MORE_DATA, the naming calls' size counts) so that the sources run over it
 // exactly as over Win32.
 
+#include <atomic>
+
 #include "platform/emulated/snapshot.h"
 #include "platform/platform.h"
 
@@ -36,10 +38,30 @@ class EmulatedRegistry final : public Registry {
   const Snapshot& snapshot_;
 };
 
+// The emulated process may run on every processor of group 0, and its one thread starts with
+// that affinity. A snapshot holds one answer per leaf, whichever processor asks.
+inline constexpr AffinityMask kEmulatedProcessAffinity = ~AffinityMask{0};
+
 class EmulatedProcessor final : public Processor {
  public:
   explicit EmulatedProcessor(const Snapshot& snapshot) : snapshot_(snapshot) {}
   void ExecuteCpuid(CpuidRegisters& regs) const override;
+  std::optional<AffinityMask> ReadProcessAffinity() const override;
+  std::optional<AffinityMask> SetThreadAffinity(AffinityMask mask) const override;
+
+  // The emulated thread's affinity now, to see that a pin was put back.
+  [[nodiscard]] AffinityMask ThreadAffinity() const { return threadAffinity_; }
+
+ private:
+  const Snapshot& snapshot_;
+  mutable std::atomic<AffinityMask> threadAffinity_{kEmulatedProcessAffinity};
+};
+
+// Display device 0 as the snapshot has it: its identifier in the 128-byte field, zero after it.
+class EmulatedDisplayDevices final : public DisplayDevices {
+ public:
+  explicit EmulatedDisplayDevices(const Snapshot& snapshot) : snapshot_(snapshot) {}
+  bool ReadFirstDevice(DisplayDeviceFields& device) const override;
 
  private:
   const Snapshot& snapshot_;
@@ -49,17 +71,19 @@ class EmulatedProcessor final : public Processor {
 class EmulatedPlatform {
  public:
   explicit EmulatedPlatform(const Snapshot& snapshot)
-      : accounts_(snapshot), version_(snapshot), registry_(snapshot), processor_(snapshot) {}
+      : accounts_(snapshot), version_(snapshot), registry_(snapshot), processor_(snapshot), display_(snapshot) {}
   EmulatedPlatform(const EmulatedPlatform&) = delete;
   EmulatedPlatform& operator=(const EmulatedPlatform&) = delete;
 
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
+  [[nodiscard]] const EmulatedProcessor& processor() const { return processor_; }
 
  private:
   EmulatedAccountNames accounts_;
   EmulatedVersionQuery version_;
   EmulatedRegistry registry_;
   EmulatedProcessor processor_;
+  EmulatedDisplayDevices display_;
 };
 
 // ASCII-only case folding, as the registry and WMI match names; independent of any locale.

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/account_names_win32.h"
+#include "platform/win32/display_devices_win32.h"
 #include "platform/win32/processor_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/version_query_win32.h"
@@ -12,13 +13,14 @@ namespace orv::win32 {
 
 class Win32Platform {
  public:
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
 
  private:
   Win32AccountNames accounts_;
   Win32VersionQuery version_;
   Win32Registry registry_;
   Win32Processor processor_;
+  Win32DisplayDevices display_;
 };
 
 }  // namespace orv::win32
