@@ -25,12 +25,14 @@ void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
 
 // Both texts are bounded and held in place: these two exports allocate nothing.
 void CallGetBindingProcessor(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   ProcessorText text;
   CollectProcessorIdentity(platform.processor, text);
   DeliverBinding(text.view(), buffer);
 }
 
 void CallGetBindingVideo(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   VideoIdentity identity;
   CollectVideoIdentity(platform.display, identity);
   DeliverBinding(identity.view(), buffer);

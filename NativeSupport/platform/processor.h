@@ -26,6 +26,7 @@ class Processor {
 
   // Restricts the calling thread to `mask` and returns the affinity it had before; nullopt
   // when the thread could not be restricted, in which case it keeps the affinity it had.
+  // Never throws: putting a pin back happens in a destructor, also while unwinding.
   [[nodiscard]] virtual std::optional<AffinityMask> SetThreadAffinity(AffinityMask mask) const = 0;
 };
 

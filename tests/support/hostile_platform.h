@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -102,6 +103,34 @@ class HostileProcessor final : public Processor {
     answers_.Ask();
     regs = CpuidRegisters{answers_.U32(), answers_.U32(), answers_.U32(), answers_.U32()};
   }
+  std::optional<AffinityMask> ReadProcessAffinity() const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return std::nullopt;
+    return AffinityMask{answers_.U32()} << 32 | answers_.U32();
+  }
+  // Not a question that can run out of memory: it is also how a pin is put back, from a
+  // destructor, and SetThreadAffinityMask allocates nothing.
+  std::optional<AffinityMask> SetThreadAffinity(AffinityMask) const override {
+    if (!answers_.Bit()) return std::nullopt;
+    return AffinityMask{answers_.U32()} << 32 | answers_.U32();
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
+// Display device 0 present or not, with any bytes in its fields, zeros in them or none.
+class HostileDisplayDevices final : public DisplayDevices {
+ public:
+  explicit HostileDisplayDevices(AnswerStream& answers) : answers_(answers) {}
+  bool ReadFirstDevice(DisplayDeviceFields& device) const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return false;
+    answers_.Fill(device.deviceString, answers_.Byte());
+    device.stateFlags = answers_.U32();
+    answers_.Fill(device.deviceId, answers_.Byte());
+    return true;
+  }
 
  private:
   AnswerStream& answers_;
@@ -111,11 +140,12 @@ class HostileProcessor final : public Processor {
 class HostilePlatform {
  public:
   explicit HostilePlatform(std::span<const std::uint8_t> script)
-      : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_) {}
+      : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_),
+        display_(answers_) {}
   HostilePlatform(const HostilePlatform&) = delete;
   HostilePlatform& operator=(const HostilePlatform&) = delete;
 
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_}; }
+  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
   [[nodiscard]] int questions() const { return answers_.questions(); }
 
  private:
@@ -124,6 +154,7 @@ class HostilePlatform {
   HostileVersionQuery version_;
   HostileRegistry registry_;
   HostileProcessor processor_;
+  HostileDisplayDevices display_;
 };
 
 }  // namespace orv::test
