@@ -5,6 +5,7 @@
 #include "delivery.h"
 #include "sources/display/video_identity.h"
 #include "sources/processor/processor_identity.h"
+#include "sources/storage/hard_drive_serial.h"
 #include "sources/system/computer_name.h"
 #include "sources/system/user_name.h"
 #include "sources/system/windows_identity.h"
@@ -13,10 +14,13 @@ namespace orv {
 
 // Exports whose sources are not built yet gather nothing, so the caller's buffer stays as it was.
 void CallGetBindingBios(const Platform&, std::uint8_t*) {}
-void CallGetBindingHardDrive(const Platform&, std::uint8_t*) {}
 void CallGetBindingMacAddress(const Platform&, std::uint8_t*) {}
 void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
 void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
+
+void CallGetBindingHardDrive(const Platform& platform, std::uint8_t* buffer) {
+  DeliverBinding(HardDriveSerialBytes(CollectHardDriveSerial(platform)), buffer);
+}
 
 void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
   if (buffer == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include "platform/account_names.h"
 #include "platform/display_devices.h"
+#include "platform/device_control.h"
 #include "platform/os_version.h"
 #include "platform/processor.h"
 #include "platform/registry.h"
@@ -16,6 +17,7 @@ struct Platform {
   const Registry& registry;
   const Processor& processor;
   const DisplayDevices& display;
+  const DeviceControl& devices;
 };
 
 }  // namespace orv

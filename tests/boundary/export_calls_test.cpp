@@ -155,6 +155,25 @@ FakePlatform UserName32Characters() {
   return p;
 }
 
+// Drive 0 answers SMART with identify data whose serial field is WD-WCC4E7654321 and five
+// spaces; nothing else opens.
+FakePlatform OneSmartDrive() {
+  FakePlatform p = EverythingAnswers();
+  p.devices.opens = [](const std::string& path, DeviceOpenMode) { return path == "\\\\.\\PhysicalDrive0"; };
+  p.devices.answers = [](const std::string&, std::uint32_t code, std::span<const std::uint8_t>,
+                         std::span<std::uint8_t> output, std::uint32_t&) {
+    if (code == 0x74080 && output.size() == 24) {
+      output[3] = 0x01;  // bIDEDeviceMap
+      return true;
+    }
+    if (code != 0x7C088 || output.size() != 528) return false;
+    const std::string serial = "WD-WCC4E7654321     ";
+    for (std::size_t i = 0; i < serial.size(); ++i) output[16 + 20 + (i ^ 1)] = static_cast<std::uint8_t>(serial[i]);
+    return true;
+  };
+  return p;
+}
+
 class BufferExportTest : public ::testing::TestWithParam<BufferExportCase> {};
 
 TEST_P(BufferExportTest, WritesWhatItsSourceGathered) {
@@ -204,9 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         BufferExportCase{"DisplayUserNameFails", CallGetDisplayUserName, NoUserName, {}},
         BufferExportCase{"DisplayComputerName", CallGetDisplayComputerName, EverythingAnswers, {0x50, 0x43, 0x31}},
         BufferExportCase{"DisplayComputerNameFails", CallGetDisplayComputerName, NoComputerName, {}},
+        // sha256sum of the 15 bytes WD-WCC4E7654321.
+        BufferExportCase{"BindingHardDrive", CallGetBindingHardDrive, OneSmartDrive,
+                         FromHex("5e05af89161c8140d0a32352953d083109dd37ca14f5b6b6c2695ea3a9962ffe")},
+        BufferExportCase{"BindingHardDriveNoDrive", CallGetBindingHardDrive, EverythingAnswers, {}},
         // Sources not built yet gather nothing, however much the machine would answer.
         BufferExportCase{"UnbuiltBios", CallGetBindingBios, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltHardDrive", CallGetBindingHardDrive, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltMacAddress", CallGetBindingMacAddress, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}},
         BufferExportCase{"UnbuiltLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, {}}),

@@ -2,6 +2,7 @@
 
 #include "fakes/fake_account_names.h"
 #include "fakes/fake_display_devices.h"
+#include "fakes/fake_device_control.h"
 #include "fakes/fake_processor.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_version_query.h"
@@ -16,8 +17,9 @@ struct FakePlatform {
   FakeRegistry registry;
   FakeProcessor processor;
   FakeDisplayDevices display;
+  FakeDeviceControl devices;
 
-  Platform view() const { return Platform{accounts, version, registry, processor, display}; }
+  Platform view() const { return Platform{accounts, version, registry, processor, display, devices}; }
 };
 
 }  // namespace orv::test

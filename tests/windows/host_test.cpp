@@ -6,7 +6,7 @@
 //
 // Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
 //                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
-//                      [video_id=HEX] [video_digest=HEX] [stress]
+//                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched] [stress]
 
 #include "platform/win32/win32.h"
 
@@ -47,7 +47,7 @@ struct ExportRow {
 // The published interface, written out here rather than taken from the library's own table.
 constexpr std::array<ExportRow, 12> kExports = {{
     {"GetBindingBios", 1, Kind::Binding, false},
-    {"GetBindingHardDrive", 2, Kind::Binding, false},
+    {"GetBindingHardDrive", 2, Kind::Binding, true},
     {"GetBindingMacAddress", 3, Kind::Binding, false},
     {"GetBindingMotherBoard", 4, Kind::Binding, false},
     {"GetBindingProcessor", 5, Kind::Binding, true},
@@ -420,6 +420,17 @@ void CheckVideo(Checks& checks, const Library& lib, const GuardedBuffer& guarded
                   "GetBindingVideo: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
 }
 
+// Wine reports no drive serial (SMART requests fail, the descriptor's serial offset is 0, no
+// Scsi port opens), so there the export must leave the buffer as it was.
+void CheckHardDrive(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                    const std::map<std::string, std::string>& args) {
+  const auto found = args.find("hard_drive");
+  if (found == args.end() || found->second != "untouched") return;
+  const Observed binding = Observe("GetBindingHardDrive", lib.Buffer("GetBindingHardDrive"), guarded);
+  checks.Expect(binding.WrittenCount() == 0, "GetBindingHardDrive finds no serial and writes nothing (wrote " +
+                                                 std::to_string(binding.WrittenCount()) + ")");
+}
+
 void CheckVirtualMachine(Checks& checks, const Library& lib, const std::map<std::string, std::string>& args) {
   const unsigned int flag = lib.isVirtualMachine();
   checks.Expect(flag == 0 || flag == 0x80000000u, "IsVirtualMachine answers the mask or 0: " + std::to_string(flag));
@@ -541,6 +552,7 @@ int main(int argc, char** argv) {
   CheckWindows(checks, lib, guarded, args);
   CheckProcessor(checks, lib, guarded);
   CheckVideo(checks, lib, guarded, args);
+  CheckHardDrive(checks, lib, guarded, args);
   CheckVirtualMachine(checks, lib, args);
   if (stress) CheckThreadsAndHandles(checks, lib, threadsBeforeLoad);
 

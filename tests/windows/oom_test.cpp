@@ -86,6 +86,8 @@ struct BufferExportRow {
 
 constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     {"GetBindingBios", GetBindingBios, false},
+    // Built, but it reads into fixed buffers and Wine reports no drive serial, so no bytes are
+    // gathered and nothing is allocated there.
     {"GetBindingHardDrive", GetBindingHardDrive, false},
     {"GetBindingMacAddress", GetBindingMacAddress, false},
     {"GetBindingMotherBoard", GetBindingMotherBoard, false},

@@ -15,6 +15,8 @@
 #  - HKCU\Software\Wine Version picks what GetVersionExA answers (win2k 5.0, win10 6.2 for an
 #    executable without a compatibility manifest, winxp 5.1); it is read when a process starts.
 #  - Without an X server, display device 0 is "Wine Adapter" with the DeviceID below.
+#  - Only \\.\PhysicalDrive0 opens; its SMART requests fail and its storage descriptor's serial
+#    offset is 0, and no Scsi port opens: the hard-drive binding writes nothing.
 #  - RegQueryValueExA with a one-byte buffer reports the size of a REG_SZ value in ANSI bytes,
 #    its terminating zero counted.
 # The whole run is in its own UTS namespace (host names) and network namespace (nothing can
@@ -102,7 +104,7 @@ printf '%s' orv-pc1 >/proc/sys/kernel/hostname
 
 step "defaults of a new prefix, threads and handles"
 set_version win10
-run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" stress
+run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched stress
 
 step "out of memory in every buffer export"
 "$wine" "$oom_test" || fail "oom_test.exe"

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/emulated/emulated_device_control.h"
 #include "platform/emulated/snapshot.h"
 #include "platform/platform.h"
 
@@ -71,12 +72,21 @@ class EmulatedDisplayDevices final : public DisplayDevices {
 class EmulatedPlatform {
  public:
   explicit EmulatedPlatform(const Snapshot& snapshot)
-      : accounts_(snapshot), version_(snapshot), registry_(snapshot), processor_(snapshot), display_(snapshot) {}
+      : accounts_(snapshot),
+        version_(snapshot),
+        registry_(snapshot),
+        processor_(snapshot),
+        display_(snapshot),
+        devices_(snapshot.drives) {}
   EmulatedPlatform(const EmulatedPlatform&) = delete;
   EmulatedPlatform& operator=(const EmulatedPlatform&) = delete;
 
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
+  [[nodiscard]] Platform view() const {
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_};
+  }
   [[nodiscard]] const EmulatedProcessor& processor() const { return processor_; }
+  // How many devices were opened and closed through this platform.
+  [[nodiscard]] DeviceCounts deviceCounts() const { return devices_.Counts(); }
 
  private:
   EmulatedAccountNames accounts_;
@@ -84,6 +94,7 @@ class EmulatedPlatform {
   EmulatedRegistry registry_;
   EmulatedProcessor processor_;
   EmulatedDisplayDevices display_;
+  EmulatedDeviceControl devices_;
 };
 
 // ASCII-only case folding, as the registry and WMI match names; independent of any locale.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/win32/account_names_win32.h"
 #include "platform/win32/display_devices_win32.h"
+#include "platform/win32/device_control_win32.h"
 #include "platform/win32/processor_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/version_query_win32.h"
@@ -13,7 +14,9 @@ namespace orv::win32 {
 
 class Win32Platform {
  public:
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
+  [[nodiscard]] Platform view() const {
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_};
+  }
 
  private:
   Win32AccountNames accounts_;
@@ -21,6 +24,7 @@ class Win32Platform {
   Win32Registry registry_;
   Win32Processor processor_;
   Win32DisplayDevices display_;
+  Win32DeviceControl devices_;
 };
 
 }  // namespace orv::win32
