@@ -19,6 +19,7 @@ void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
 void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
 
 void CallGetBindingHardDrive(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
   DeliverBinding(HardDriveSerialBytes(CollectHardDriveSerial(platform)), buffer);
 }
 

@@ -136,16 +136,46 @@ class HostileDisplayDevices final : public DisplayDevices {
   AnswerStream& answers_;
 };
 
+// Devices that open or not, and requests that succeed or fail with any bytes and any count.
+// Closing is no question: it cannot fail in a way the library could see.
+class HostileDeviceControl final : public DeviceControl {
+ public:
+  explicit HostileDeviceControl(AnswerStream& answers) : answers_(answers) {}
+
+ private:
+  std::optional<DeviceHandleValue> OpenDevice(const DevicePath&, DeviceOpenMode) const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return std::nullopt;
+    return ++opened_;
+  }
+  bool ControlDevice(DeviceHandleValue, std::uint32_t, std::span<const std::uint8_t>, std::span<std::uint8_t> output,
+                     std::uint32_t& returned) const override {
+    answers_.Ask();
+    const bool succeeds = answers_.Bit();
+    const auto capacity = static_cast<std::uint32_t>(output.size());
+    answers_.Fill(output, std::min<std::size_t>(answers_.Size(capacity), output.size()));
+    returned = answers_.Size(capacity);
+    return succeeds;
+  }
+  void CloseDevice(DeviceHandleValue) const override {}
+
+  AnswerStream& answers_;
+  mutable DeviceHandleValue opened_ = 0;
+};
+
 // All of them over one stream, in the order the questions come.
 class HostilePlatform {
  public:
   explicit HostilePlatform(std::span<const std::uint8_t> script)
       : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_),
-        display_(answers_) {}
+        display_(answers_),
+        devices_(answers_) {}
   HostilePlatform(const HostilePlatform&) = delete;
   HostilePlatform& operator=(const HostilePlatform&) = delete;
 
-  [[nodiscard]] Platform view() const { return Platform{accounts_, version_, registry_, processor_, display_}; }
+  [[nodiscard]] Platform view() const {
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_};
+  }
   [[nodiscard]] int questions() const { return answers_.questions(); }
 
  private:
@@ -155,6 +185,7 @@ class HostilePlatform {
   HostileRegistry registry_;
   HostileProcessor processor_;
   HostileDisplayDevices display_;
+  HostileDeviceControl devices_;
 };
 
 }  // namespace orv::test
