@@ -57,4 +57,34 @@ machine changed-product-id build-box.example.org "J$(printf '\xc3\xa9')r$(printf
 "$ORV_WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win2k /f >/dev/null
 machine windows2000-no-nt-product-id w2k a-user-name-of-more-than-32-characters
 
+# The processor leaves are read pinned to the lowest processor the process may run on. Leaf 1
+# ebx bits 31-24 hold the initial APIC id of the processor that executed it, so with the process
+# confined to processors k..n-1 every recording must show processor k's APIC id, however the
+# scheduler placed the thread.
+pinned_recordings() {
+  local count first apicid
+  count=$(nproc --all)
+  first=$((count / 2))
+  apicid=$(awk -v want="$first" '/^processor/ {p = $3} /^apicid/ && p == want {print $3; exit}' /proc/cpuinfo)
+  if [ "$count" -lt 2 ] || [ -z "$apicid" ] || ! taskset -c "$first-$((count - 1))" true 2>/dev/null; then
+    echo "skip pinned-recordings (needs two processors we may run on, with APIC ids in /proc/cpuinfo)"
+    return
+  fi
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local run ebx seen=""
+  for run in 1 2 3 4 5; do
+    (cd "$work" && taskset -c "$first-$((count - 1))" "$ORV_WINE" orvprobe.exe --record pinned.json)
+    ebx=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["cpuid"]["00000001"][1])' "$work/pinned.json")
+    seen="$seen $((0x$ebx >> 24))"
+  done
+  if [ "$seen" = "$(printf ' %s' $((apicid % 256)) $((apicid % 256)) $((apicid % 256)) $((apicid % 256)) $((apicid % 256)))" ]; then
+    echo "ok   pinned-recordings (processor $first, APIC id $apicid)"
+  else
+    echo "FAIL pinned-recordings: expected APIC id $apicid of processor $first each time, saw$seen"
+    failures=$((failures + 1))
+  fi
+}
+pinned_recordings
+
 [ $failures -eq 0 ]
