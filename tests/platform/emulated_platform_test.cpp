@@ -95,6 +95,59 @@ TEST(EmulatedRegistryTest, KeyPathsAndValueNamesIgnoreAsciiCase) {
   EXPECT_THAT(CollectWindowsIdentity(p.version, p.registry), ElementsAreArray({0x41, 0x00, 0x00}));
 }
 
+// Only the whole name answers, ignoring the case of ASCII letters only: a listed name that is a
+// prefix of the one asked, or longer than it, or differs in a character that merely shares the
+// letters' case bit, is another name.
+struct NameMatchCase {
+  const char* name;
+  std::string listed;
+  std::string asked;
+  bool answers;
+};
+
+std::vector<NameMatchCase> NameMatchCases() {
+  return {
+      {"Same", "ProductId", "ProductId", true},
+      {"OtherCase", "pRODUCTiD", "ProductId", true},
+      {"ListedIsPrefix", "Product", "ProductId", false},
+      {"ListedIsLonger", "ProductIdX", "ProductId", false},
+      {"ListedHasTrailingZero", std::string("ProductId") + '\0', "ProductId", false},
+      {"EmptyListed", "", "ProductId", false},
+      {"AtSignIsNotBacktick", "@", "`", false},
+      {"BracketIsNotBrace", "[", "{", false},
+      {"DigitsHaveNoCase", "1", "q", false},
+  };
+}
+
+class NameMatchTest : public testing::TestWithParam<NameMatchCase> {};
+
+TEST_P(NameMatchTest, KeyPath) {
+  Snapshot snapshot;
+  snapshot.registry.push_back({GetParam().listed, {}});
+  const EmulatedPlatform platform(snapshot);
+  EXPECT_EQ(platform.view().registry.OpenLocalMachineKey(GetParam().asked) != nullptr, GetParam().answers);
+}
+
+TEST_P(NameMatchTest, ValueName) {
+  Snapshot snapshot;
+  snapshot.registry.push_back({std::string(kNtCurrentVersionKey), {{GetParam().listed, {0x41, 0x00}, true}}});
+  const EmulatedPlatform platform(snapshot);
+  const auto key = platform.view().registry.OpenLocalMachineKey(kNtCurrentVersionKey);
+  ASSERT_NE(key, nullptr);
+  Bytes buffer(8, 0);
+  std::uint32_t size = 8;
+  EXPECT_EQ(key->QueryValue(GetParam().asked, buffer, size),
+            GetParam().answers ? kErrorSuccess : kErrorFileNotFound);
+}
+
+TEST_P(NameMatchTest, EqualsIgnoringAsciiCaseBothWays) {
+  EXPECT_EQ(EqualsIgnoringAsciiCase(GetParam().listed, GetParam().asked), GetParam().answers);
+  EXPECT_EQ(EqualsIgnoringAsciiCase(GetParam().asked, GetParam().listed), GetParam().answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameMatchTest, testing::ValuesIn(NameMatchCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(EmulatedRegistryTest, UnlistedKeyDoesNotOpen) {
   const Snapshot snapshot;
   const EmulatedPlatform platform(snapshot);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The probe's command line: exit status 0 / 1 / 2, a rejected snapshot prints its message on
-# standard error and nothing on standard output, and --replay --json prints the fixture's results.
+# The probe's command line: exit status 0 / 1 / 2, the exact message a failure prints on standard
+# error (its first line) with nothing on standard output, and --replay --json printing the
+# fixture's results.
 # Usage: probe_cli_test.sh PROBE FIXTURE_DIR [RUNNER...]
 set -u
 probe=$1
@@ -11,22 +12,29 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-expect() {  # expect NAME STATUS STDOUT_RULE -- ARGS...
-  local name=$1 want=$2 rule=$3
-  shift 4
+# expect NAME STATUS STDOUT MESSAGE -- ARGS...
+#   STDOUT: "none" (and a message is required), "some", or a file the output must equal
+#   MESSAGE: the first line of standard error, exactly; "" when it is not checked
+expect() {
+  local name=$1 want=$2 rule=$3 message=$4
+  shift 5
   "${runner[@]}" "$probe" "$@" >"$work/out" 2>"$work/err"
   local got=$?
   local ok=1
   [ "$got" -eq "$want" ] || ok=0
   case "$rule" in
-    empty) [ ! -s "$work/out" ] || ok=0; [ -s "$work/err" ] || ok=0 ;;
+    none) [ ! -s "$work/out" ] || ok=0 ;;
     some) [ -s "$work/out" ] || ok=0 ;;
     *) tr -d '\r' <"$work/out" | cmp -s - "$rule" || ok=0 ;;
   esac
+  if [ -n "$message" ]; then
+    [ "$(head -n 1 "$work/err" | tr -d '\r')" = "$message" ] || ok=0
+  fi
   if [ $ok -eq 1 ]; then
     echo "ok   $name"
   else
-    echo "FAIL $name: status $got (want $want)"; sed 's/^/     out: /' "$work/out"; sed 's/^/     err: /' "$work/err"
+    echo "FAIL $name: status $got (want $want)${message:+, message wanted: $message}"
+    sed 's/^/     out: /' "$work/out"; sed 's/^/     err: /' "$work/err"
     failures=$((failures + 1))
   fi
 }
@@ -37,18 +45,44 @@ printf '{"snapshot": 1, "os": {"major": -1}}' >"$work/negative.json"
 printf '{"snapshot": 1, "drives": {"physical": [{"number": 0, "identify": {"EC": "abc"}}]}}' >"$work/oddhex.json"
 printf '[1, 2]' >"$work/array.json"
 printf '{"snapshot": 1, "userName": "\\u0100"}' >"$work/widechar.json"
+# Just over the size limit: the probe refuses it by its size, whatever it holds.
+head -c $((64 * 1024 * 1024 + 1)) /dev/zero >"$work/huge.json"
 
-expect help 0 some -- --help
+expect help 0 some "" -- --help
 printf 'orvprobe %s\n' "${ORV_PROJECT_VERSION:?}" >"$work/version.txt"
-expect version 0 "$work/version.txt" -- --version
-expect unknown-option 2 empty -- --frobnicate
-expect replay-without-file 2 empty -- --replay
-expect replay-and-record 2 empty -- --replay a --record b
-expect missing-file 1 empty -- --replay "$work/does-not-exist.json" --json
-for bad in truncated version2 negative oddhex array widechar; do
-  expect "rejects-$bad" 1 empty -- --replay "$work/$bad.json" --json
-done
-expect replay-json 0 "$fixtures/windows10.expected.json" -- --replay "$fixtures/windows10.json" --json
-expect replay-table 0 some -- --replay "$fixtures/windows10.json"
+expect version 0 "$work/version.txt" "" -- --version
+expect unknown-option 2 none "orvprobe: unknown argument: --frobnicate" -- --frobnicate
+expect replay-without-file 2 none "orvprobe: --replay needs a FILE" -- --replay
+expect dll-without-path 2 none "orvprobe: --dll needs a PATH" -- --dll
+expect replay-and-record 2 none "orvprobe: give at most one of --replay and --record" -- --replay a --record b
+expect replay-with-dll 2 none "orvprobe: --dll has no meaning with --replay" -- --replay a --dll b
+expect record-with-dll 2 none "orvprobe: --dll has no meaning with --record" -- --record a --dll b
+expect record-with-json 2 none "orvprobe: --json has no meaning with --record" -- --record a --json
+w=$work
+expect missing-file 1 none "orvprobe: $w/does-not-exist.json: cannot open the file" -- --replay "$w/does-not-exist.json" --json
+expect over-64-mib 1 none "orvprobe: $w/huge.json: larger than 64 MiB, not a snapshot" -- --replay "$w/huge.json"
+expect rejects-truncated 1 none \
+  "orvprobe: $w/truncated.json: document: malformed JSON, parse error at line 1, column 33: syntax error while parsing object - unexpected end of input; expected '}'" \
+  -- --replay "$w/truncated.json" --json
+expect rejects-version2 1 none "orvprobe: $w/version2.json: snapshot: unsupported format version 2 (supported: 1)" \
+  -- --replay "$w/version2.json"
+expect rejects-negative 1 none "orvprobe: $w/negative.json: os.major: out of range 0 to 4294967295" \
+  -- --replay "$w/negative.json" --json
+expect rejects-oddhex 1 none "orvprobe: $w/oddhex.json: drives.physical[0].identify.EC: odd number of hex digits" \
+  -- --replay "$w/oddhex.json" --json
+expect rejects-array 1 none "orvprobe: $w/array.json: document: expected an object, found an array" \
+  -- --replay "$w/array.json" --json
+expect rejects-widechar 1 none "orvprobe: $w/widechar.json: userName: character U+0100 at index 0 is above U+00FF" \
+  -- --replay "$w/widechar.json" --json
+expect replay-json 0 "$fixtures/windows10.expected.json" "" -- --replay "$fixtures/windows10.json" --json
+expect replay-table 0 some "" -- --replay "$fixtures/windows10.json"
+
+# The table says which exports a recording did not cover, and why.
+"${runner[@]}" "$probe" --replay "$fixtures/recording-without-cpuid.json" >"$work/table" 2>&1
+if tr -d '\r' <"$work/table" | grep -qx 'IsVirtualMachine        (not recorded: cpuid)'; then
+  echo "ok   table-not-recorded"
+else
+  echo "FAIL table-not-recorded"; sed 's/^/     out: /' "$work/table"; failures=$((failures + 1))
+fi
 
 [ $failures -eq 0 ]

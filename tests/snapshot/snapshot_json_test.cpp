@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -617,6 +618,51 @@ TEST(ExampleFixtureTest, EveryTruncationIsRejected) {
     ASSERT_FALSE(r.snapshot.has_value()) << length;
     ASSERT_THAT(r.error, HasSubstr(": malformed JSON, parse error")) << length;
   }
+}
+
+// Sixteen drives, each with a full 10000-byte descriptor and both identify blocks: about 400 KiB,
+// far more than a real machine gives, and all of it kept.
+TEST(LoadFileTest, LargestRealisticSnapshotLoads) {
+  std::string drives;
+  for (int number = 0; number < 16; ++number) {
+    if (number > 0) drives += ", ";
+    drives += R"({"number": )" + std::to_string(number) + R"(, "identify": {"EC": ")" + HexOfSize(512) +
+              R"(", "A1": ")" + HexOfSize(512) + R"("}, "storageDescriptor": ")" + HexOfSize(10000) + "\"}";
+  }
+  const std::string json = Doc(R"("drives": {"physical": [)" + drives + "]}");
+  ASSERT_GT(json.size(), 300u * 1024);
+  const Snapshot s = MustParse(json);
+  ASSERT_EQ(s.drives.physical.size(), 16u);
+  for (const auto& drive : s.drives.physical) {
+    ASSERT_TRUE(drive.storageDescriptor.has_value());
+    EXPECT_EQ(drive.storageDescriptor->size(), 10000u);
+    EXPECT_EQ(drive.storageDescriptor->back(), 0xAA);
+  }
+}
+
+// The limit is 64 MiB: a document of exactly that size is read, one byte more is refused by its
+// size before any of it is parsed.
+TEST(LoadFileTest, SixtyFourMibIsTheLimit) {
+  const std::string path = testing::TempDir() + "orv-snapshot-size-limit.json";
+  constexpr std::size_t kLimit = 64u * 1024 * 1024;
+  std::string text = R"({"snapshot": 1})";
+  text.resize(kLimit, ' ');
+  for (const auto& [size, error] : {std::pair{kLimit, std::string()},
+                                    std::pair{kLimit + 1, path + ": larger than 64 MiB, not a snapshot"}}) {
+    text.resize(size, ' ');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const SnapshotLoadResult r = LoadSnapshotFile(path);
+    EXPECT_EQ(r.snapshot.has_value(), error.empty()) << size;
+    EXPECT_EQ(r.error, error) << size;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(LoadFileTest, ContentErrorsNameTheFileToo) {
+  const std::string path = testing::TempDir() + "orv-snapshot-content-error.json";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << R"({"snapshot": 2})";
+  EXPECT_EQ(LoadSnapshotFile(path).error, path + ": snapshot: unsupported format version 2 (supported: 1)");
+  std::remove(path.c_str());
 }
 
 TEST(LoadFileTest, UnreadableFilesAreErrorsNamingTheFile) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "delivery.h"
+#include "hex_codec.h"
 
 namespace orv::probe {
 namespace {
@@ -42,18 +43,7 @@ std::optional<Bytes> WrittenBytes(const ExportInvoker& invoke, const ExportCall&
   return Bytes(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void AppendHexByte(std::string& out, std::uint8_t b) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out.push_back(kDigits[b >> 4]);
-  out.push_back(kDigits[b & 0xF]);
-}
-
-std::string Hex(const Bytes& bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const std::uint8_t b : bytes) AppendHexByte(out, b);
-  return out;
-}
+std::string Hex(const Bytes& bytes) { return EncodeHex(bytes, HexCase::Lower); }
 
 // Display texts are ANSI bytes: show printable ASCII as it is and everything else escaped, so
 // the table never sends raw control bytes to a terminal.
@@ -64,7 +54,7 @@ std::string Readable(const Bytes& bytes) {
       out.push_back(static_cast<char>(b));
     } else {
       out.append("\\x");
-      AppendHexByte(out, b);
+      AppendHexByte(out, b, HexCase::Lower);
     }
   }
   return out;

@@ -34,7 +34,7 @@ int Print(const std::vector<ExportResult>& results, bool json) {
 
 int Replay(const ProbeOptions& options) {
   const orv::SnapshotLoadResult loaded = orv::LoadSnapshotFile(options.file);
-  if (!loaded.snapshot) return Fail(options.file + ": " + loaded.error);
+  if (!loaded.snapshot) return Fail(loaded.error);  // it names the file already
   return Print(ReplaySnapshot(*loaded.snapshot), options.json);
 }
 

@@ -5,7 +5,7 @@ namespace orv::probe {
 const char* ProbeUsage() {
   return "usage: orvprobe [--json] [--dll PATH]\n"
          "       orvprobe --replay FILE [--json]\n"
-         "       orvprobe --record FILE [--dll PATH]\n"
+         "       orvprobe --record FILE\n"
          "\n"
          "Prints the twelve results of OrvNativeSupportX64.dll: binding values as hex, display\n"
          "texts, and the hypervisor flag.\n"
@@ -57,7 +57,10 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown argument: " + arg};
     }
   }
+  // Replay and recording never load the DLL: replay runs the library's own logic, and recording
+  // asks the platform directly, through the same interfaces the sources use.
   if (options.mode == ProbeMode::Replay && dllGiven) return {std::nullopt, "--dll has no meaning with --replay"};
+  if (options.mode == ProbeMode::Record && dllGiven) return {std::nullopt, "--dll has no meaning with --record"};
   if (options.mode == ProbeMode::Record && options.json) return {std::nullopt, "--json has no meaning with --record"};
   return {options, {}};
 }

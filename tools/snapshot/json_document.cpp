@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "hex_codec.h"
+
 namespace orv {
 namespace {
 
@@ -14,12 +16,9 @@ constexpr bool IsPlainNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 void AppendEscapedByte(std::string& out, std::string_view prefix, std::uint8_t b) {
   out += prefix;
-  out += kHexDigits[b >> 4];
-  out += kHexDigits[b & 0x0F];
+  AppendHexByte(out, b, HexCase::Upper);
 }
 
 // nlohmann's messages quote the text it last read, which may hold bytes that are not UTF-8;

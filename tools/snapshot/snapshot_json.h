@@ -18,8 +18,8 @@ struct SnapshotLoadResult {
 // Reads a whole document. A document with any error is rejected whole; nothing throws out of it.
 [[nodiscard]] SnapshotLoadResult ParseSnapshot(std::string_view json);
 
-// As ParseSnapshot, over a file's bytes; a file that cannot be read is an error too, reported
-// as "<file path>: <what is wrong>".
+// As ParseSnapshot, over a file's bytes. Every error starts with the file's path: "<file path>:
+// cannot open the file", or "<file path>: <member path>: <what is wrong>" for the content.
 [[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::string& path);
 
 // Pretty JSON (UTF-8, two-space indent) with every member of every recorded section written out

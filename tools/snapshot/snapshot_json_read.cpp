@@ -40,9 +40,10 @@ const char* TypeName(const Json& v) {
 }
 
 std::string CodePointText(char32_t cp) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string digits;
-  for (char32_t v = cp; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kDigits[v & 0x0F]);
+  for (char32_t v = cp; v != 0 || digits.size() < 4; v >>= 4) {
+    digits.insert(digits.begin(), HexDigit(static_cast<std::uint8_t>(v), HexCase::Upper));
+  }
   return "U+" + digits;
 }
 
@@ -613,23 +614,34 @@ SnapshotLoadResult ParseSnapshot(std::string_view json) {
   }
 }
 
-SnapshotLoadResult LoadSnapshotFile(const std::string& path) {
+namespace {
+
+// A file's bytes as ParseSnapshot reads them; the caller puts the file's path before any error.
+SnapshotLoadResult ReadSnapshotFile(const std::string& path) {
   try {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return Failure(path + ": cannot open the file");
+    if (!file) return Failure("cannot open the file");
     std::string text;
     char chunk[65536];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
       text.append(chunk, static_cast<std::size_t>(file.gcount()));
-      if (text.size() > kMaxSnapshotFileSize) return Failure(path + ": larger than 64 MiB, not a snapshot");
+      if (text.size() > kMaxSnapshotFileSize) return Failure("larger than 64 MiB, not a snapshot");
     }
-    if (file.bad()) return Failure(path + ": cannot read the file");
+    if (file.bad()) return Failure("cannot read the file");
     return ParseSnapshot(text);
   } catch (const std::bad_alloc&) {
-    return Failure(path + ": out of memory");
+    return Failure("out of memory");
   } catch (const std::exception& e) {
-    return Failure(path + ": cannot read the file (" + e.what() + ")");
+    return Failure(std::string("cannot read the file (") + e.what() + ")");
   }
+}
+
+}  // namespace
+
+SnapshotLoadResult LoadSnapshotFile(const std::string& path) {
+  SnapshotLoadResult result = ReadSnapshotFile(path);
+  if (!result.snapshot) result.error = path + ": " + result.error;
+  return result;
 }
 
 }  // namespace orv

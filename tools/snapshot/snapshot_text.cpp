@@ -5,15 +5,6 @@
 namespace orv {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-constexpr std::optional<std::uint8_t> HexValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-  return std::nullopt;
-}
-
 // One code point from a UTF-8 text at `at`, strictly (no overlong forms, no surrogates, nothing
 // above U+10FFFF); advances `at`. nullopt on a malformed sequence.
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
@@ -122,43 +113,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-std::optional<Bytes> DecodeHex(std::string_view text, HexFault& fault, std::size_t& index) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!HexValue(text[i])) {
-      fault = HexFault::NotHexDigit;
-      index = i;
-      return std::nullopt;
-    }
-  }
-  if (text.size() % 2 != 0) {
-    fault = HexFault::OddLength;
-    index = text.size();
-    return std::nullopt;
-  }
-  Bytes bytes;
-  bytes.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    bytes.push_back(static_cast<std::uint8_t>((*HexValue(text[i]) << 4) | *HexValue(text[i + 1])));
-  }
-  fault = HexFault::None;
-  return bytes;
-}
-
-std::string EncodeHex(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const std::uint8_t b : bytes) {
-    out += kHexDigits[b >> 4];
-    out += kHexDigits[b & 0x0F];
-  }
-  return out;
-}
-
 std::optional<std::uint32_t> DecodeRegister(std::string_view text) {
   if (text.size() != 8) return std::nullopt;
   std::uint32_t value = 0;
   for (const char c : text) {
-    const auto digit = HexValue(c);
+    const auto digit = HexDigitValue(c);
     if (!digit) return std::nullopt;
     value = (value << 4) | *digit;
   }
@@ -167,7 +126,7 @@ std::optional<std::uint32_t> DecodeRegister(std::string_view text) {
 
 std::string EncodeRegister(std::uint32_t value) {
   std::string out(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kHexDigits[value & 0x0F];
+  for (int i = 7; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = HexDigit(static_cast<std::uint8_t>(value), HexCase::Upper);
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The text encodings of snapshot values: byte text (one character U+0000..U+00FF per byte),
-// hex, and the UTF-8 / UTF-16 conversions of WMI texts. nlohmann hands strings over as UTF-8.
+// hex (hex_codec.h), registers, dotted addresses, and the UTF-8 / UTF-16 conversions of WMI texts. nlohmann hands strings over as UTF-8.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "bytes.h"
+#include "hex_codec.h"
 
 namespace orv {
 
@@ -27,11 +28,6 @@ struct TextFault {
 [[nodiscard]] std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 // A lone surrogate, which no JSON string can carry, becomes U+FFFD.
 [[nodiscard]] std::string Utf16ToUtf8(std::u16string_view utf16);
-
-enum class HexFault { None, NotHexDigit, OddLength };
-// Pairs of hex digits, either case, nothing else.
-[[nodiscard]] std::optional<Bytes> DecodeHex(std::string_view text, HexFault& fault, std::size_t& index);
-[[nodiscard]] std::string EncodeHex(std::span<const std::uint8_t> bytes);  // upper case
 
 [[nodiscard]] std::optional<std::uint32_t> DecodeRegister(std::string_view text);  // exactly 8 digits
 [[nodiscard]] std::string EncodeRegister(std::uint32_t value);
