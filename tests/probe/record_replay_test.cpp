@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "fakes/fake_device_control.h"
 #include "record.h"
+#include "record_drives.h"
 #include "replay.h"
 #include "platform/emulated/emulated_platform.h"
 #include "sources/system/windows_identity.h"
 #include "snapshot_json.h"
+#include "support/identify_data.h"
 
 namespace orv::probe {
 namespace {
@@ -47,6 +50,41 @@ Snapshot WithProcessorAndDisplay(std::optional<SnapshotDisplay> display) {
   return s;
 }
 
+// Drives of every kind the recorder meets: SMART with both identify commands and a fallback
+// answer of its own, a drive that opens only without access rights, one that does not open, and
+// miniport targets with and without a model number.
+Snapshot WithDrives(std::uint8_t ideDeviceMap, bool smart) {
+  Snapshot s = Machine(OsVersion{10, 0, 2}, Text("erin"), Text("NAS"), {}, 0);
+  SnapshotPhysicalDrive d0;
+  d0.number = 0;
+  d0.smartIdeDeviceMap = ideDeviceMap;
+  if (smart) d0.identifyDevice = test::IdentifyData("EC-SERIAL-0");
+  d0.identifyPacketDevice = test::IdentifyData("A1-SERIAL-0");
+  d0.fallbackIdentify = test::IdentifyData("FALLBACK-0");
+  d0.storageDescriptor = Bytes(40, 0);
+  SnapshotPhysicalDrive d1;
+  d1.number = 1;
+  d1.access = SnapshotDriveAccess::QueryOnly;
+  Bytes descriptor(40, 0);
+  descriptor[24] = 40;
+  for (const char c : std::string("3231343358")) descriptor.push_back(static_cast<std::uint8_t>(c));
+  d1.storageDescriptor = descriptor;
+  SnapshotPhysicalDrive d2;
+  d2.number = 2;
+  d2.access = SnapshotDriveAccess::None;
+  d2.identifyDevice = test::IdentifyData("UNREACHABLE");
+  Bytes noModel = test::IdentifyData("NO-MODEL", "");
+  std::fill(noModel.begin() + 54, noModel.begin() + 94, 0);
+  SnapshotScsiPort p0;
+  p0.port = 0;
+  p0.targets = {noModel, std::nullopt};
+  SnapshotScsiPort p3;
+  p3.port = 3;
+  p3.targets = {std::nullopt, test::IdentifyData("PORT3-T1")};
+  s.drives = {{d0, d1, d2}, {p0, p3}};
+  return s;
+}
+
 const std::string kNt(kNtCurrentVersionKey);
 const std::string kLegacy(kLegacyCurrentVersionKey);
 
@@ -71,6 +109,9 @@ std::vector<RecordCase> Cases() {
       {"LongestDisplayIdentifier", WithProcessorAndDisplay(SnapshotDisplay{Bytes(127, 'Z'), {}, 8})},
       {"EmptyDisplayIdentifier", WithProcessorAndDisplay(SnapshotDisplay{{}, Text("Basic Display"), 0})},
       {"NoDisplayDevice", WithProcessorAndDisplay(std::nullopt)},
+      {"DrivesSmartPacketCommand", WithDrives(0x10, true)},
+      {"DrivesSmartDeviceCommand", WithDrives(0x01, true)},
+      {"DrivesMiniport", WithDrives(0x00, false)},
       {"KeyWithoutProductId", Machine(OsVersion{10, 0, 2}, Text("c"), Text("PC"), {{kNt, {}}}, 0)},
   };
 }
@@ -101,7 +142,7 @@ TEST(RecordTest, NamesTheSectionsItRead) {
   const Snapshot recorded = RecordSnapshot(platform.view());
   ASSERT_TRUE(recorded.recorded.has_value());
   for (const SnapshotSection section : {SnapshotSection::Os, SnapshotSection::UserName, SnapshotSection::ComputerName,
-                                        SnapshotSection::Registry, SnapshotSection::Cpuid}) {
+                                        SnapshotSection::Registry, SnapshotSection::Cpuid, SnapshotSection::Drives}) {
     EXPECT_TRUE(recorded.IsRecorded(section)) << SnapshotSectionName(section);
   }
 }
@@ -120,6 +161,50 @@ TEST(RecordTest, RecordsTheDisplayTextsUpToTheirZero) {
   const Snapshot machine = WithProcessorAndDisplay(SnapshotDisplay{Text("PCI\\VEN_10DE"), Text("GeForce"), 1});
   const EmulatedPlatform platform(machine);
   EXPECT_EQ(RecordSnapshot(platform.view()).display, machine.display);
+}
+
+// The devices that do not open are left out; the others keep what they answered, however the
+// library would judge it.
+TEST(RecordTest, RecordsWhatEachDriveAnswers) {
+  const Snapshot machine = WithDrives(0x10, true);
+  const EmulatedPlatform platform(machine);
+  const SnapshotDrives recorded = RecordSnapshot(platform.view()).drives;
+  ASSERT_EQ(recorded.physical.size(), 2u);
+  EXPECT_EQ(recorded.physical[0], machine.drives.physical[0]);
+  EXPECT_EQ(recorded.physical[1], machine.drives.physical[1]);
+  EXPECT_EQ(recorded.scsi, machine.drives.scsi);
+  EXPECT_EQ(platform.deviceCounts().opens, platform.deviceCounts().closes);
+}
+
+// Recording asks the drives only what the library asks: the SMART version, identify with 0xEC
+// or 0xA1, the storage query and the miniport identify. No other control code, and no ATA
+// command that could write, is ever sent.
+TEST(RecordTest, SendsOnlyReadRequests) {
+  test::FakeDeviceControl devices;
+  devices.opens = [](const std::string&, DeviceOpenMode) { return true; };
+  std::vector<std::string> problems;
+  int requests = 0;
+  devices.answers = [&](const std::string& path, std::uint32_t code, std::span<const std::uint8_t> input,
+                        std::span<std::uint8_t>, std::uint32_t&) {
+    ++requests;
+    const auto byte = [&](std::size_t at) { return at < input.size() ? input[at] : std::uint8_t{0}; };
+    if (code == 0x7C088) {
+      if (byte(10) != 0xEC && byte(10) != 0xA1) problems.push_back(path + ": ATA command " + std::to_string(byte(10)));
+    } else if (code == 0x4D008) {
+      const std::uint32_t control = byte(16) | (byte(17) << 8) | (byte(18) << 16);
+      if (control != 0x1B0501 || byte(38) != 0xEC) problems.push_back(path + ": miniport request");
+    } else if (code != 0x74080 && code != 0x2D1400) {
+      problems.push_back(path + ": control code " + std::to_string(code));
+    }
+    return true;
+  };
+  const SnapshotDrives recorded = RecordDrives(devices);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  // 16 drives: version, 0xEC, 0xA1, the reduced request, the storage query; 16 ports, 2 targets.
+  EXPECT_EQ(requests, 16 * 5 + 16 * 2);
+  EXPECT_EQ(devices.stillOpen, 0);
+  EXPECT_EQ(recorded.physical.size(), 16u);
+  EXPECT_EQ(recorded.scsi.size(), 16u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, RecordReplayTest, testing::ValuesIn(Cases()),

@@ -4,6 +4,7 @@
 
 #include "bounded_bytes.h"
 #include "platform/processor_pin.h"
+#include "record_drives.h"
 #include "sources/system/name_area.h"
 #include "sources/system/windows_identity.h"
 
@@ -90,6 +91,8 @@ Snapshot RecordSnapshot(const Platform& platform) {
   snapshot.MarkRecorded(SnapshotSection::Cpuid);
   RecordDisplay(platform.display, snapshot);
   snapshot.MarkRecorded(SnapshotSection::Display);
+  snapshot.drives = RecordDrives(platform.devices);
+  snapshot.MarkRecorded(SnapshotSection::Drives);
   return snapshot;
 }
 
