@@ -51,6 +51,23 @@ machine() {  # machine NAME HOSTNAME USER
 }
 
 machine default-prefix orvtest1 alice
+
+# The drive requests really reach Wine through CreateFileA and DeviceIoControl: PhysicalDrive0
+# opens and answers the storage query with its 40-byte descriptor, serial offset 0 (wine-notes.md),
+# whose reported byte count the recording keeps; its SMART requests fail; no Scsi port opens.
+if python3 - "$work/recorded.json" <<'PY'; then echo "ok   drive-recording"; else echo "FAIL drive-recording"; failures=$((failures + 1)); fi
+import json, sys
+drives = json.load(open(sys.argv[1]))["drives"]
+physical, scsi = drives["physical"], drives["scsi"]
+ok = len(physical) == 1 and physical[0]["number"] == 0 and scsi == []
+d = physical[0] if physical else {}
+descriptor = bytes.fromhex(d.get("storageDescriptor") or "")
+ok = ok and len(descriptor) == 40 and descriptor[24:28] == bytes(4)
+ok = ok and d.get("smartVersion") is None and d.get("identify") == {}
+if not ok:
+    print(json.dumps(drives, indent=2))
+sys.exit(0 if ok else 1)
+PY
 "$ORV_WINE" reg add "$nt" /v ProductId /t REG_SZ /d 00330-80000-00000-AA123 /f /reg:64 >/dev/null
 machine changed-product-id build-box.example.org "J$(printf '\xc3\xa9')r$(printf '\xc3\xb4')me"
 "$ORV_WINE" reg delete "$nt" /v ProductId /f /reg:64 >/dev/null
