@@ -6,12 +6,16 @@
 //   oom_test.exe                      parent: every buffer export, k = 1, 2, ... until a call
 //                                     completes without reaching its k-th allocation
 //   oom_test.exe child NAME K         one call of NAME whose K-th allocation fails
+//   oom_test.exe survive NAME         a host that handles the exception and carries on: many
+//                                     calls of NAME whose first allocation fails, each handled
 //
 // The documented behaviour: the export raises STATUS_NO_MEMORY (0xC0000017) as a
 // non-continuable structured exception, after its own allocations are released, with the
 // caller's buffer unwritten. MinGW g++ has no __try/__except, so the child sees the exception
 // in its unhandled-exception filter, which only runs if no frame of the export (in particular
 // not its noexcept boundary, which would call std::terminate) takes the exception on the way.
+// The surviving host handles it instead as __try/__except does (guarded_call.h): every frame of
+// the export is unwound and the host resumes after the call.
 
 #include "platform/win32/win32.h"
 
@@ -20,11 +24,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <malloc.h>
 #include <new>
 #include <string>
 
 #define ORV_NATIVE_SUPPORT_API extern "C"
 #include "OrvNativeSupportX64.h"
+#include "guarded_call.h"
 #include "host_support.h"
 
 namespace {
@@ -75,6 +82,11 @@ constexpr UINT kAllocationsHeld = 24;
 constexpr UINT kNotInjected = 25;
 constexpr UINT kLeakedOnSuccess = 26;
 constexpr UINT kBadArguments = 27;
+constexpr UINT kExceptionHeld = 28;
+constexpr UINT kMemoryGrew = 29;
+constexpr UINT kNotRaised = 30;
+constexpr UINT kWrongAfterwards = 31;
+constexpr UINT kSurvived = 0x5355;
 
 constexpr std::uint8_t kPrefill = 0xC3;
 
@@ -132,10 +144,14 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
   Finish(kRaisedAsDocumented, nullptr);
 }
 
-int RunChild(const std::string& name, int failAt) {
-  const BufferExportRow* row = nullptr;
+const BufferExportRow* FindExport(const std::string& name) {
   for (const auto& candidate : kBufferExports)
-    if (name == candidate.name) row = &candidate;
+    if (name == candidate.name) return &candidate;
+  return nullptr;
+}
+
+int RunChild(const std::string& name, int failAt) {
+  const BufferExportRow* row = FindExport(name);
   if (row == nullptr || failAt < 1) Finish(kBadArguments, "unknown export or k");
 
   GuardedBuffer buffer;
@@ -153,11 +169,65 @@ int RunChild(const std::string& name, int failAt) {
   Finish(kCompletedWithoutFailure, nullptr);
 }
 
-// Runs this program as a child and returns its exit status.
-DWORD RunSelf(const std::wstring& self, const std::string& name, int failAt) {
-  std::wstring command = L"\"" + self + L"\" child ";
-  for (char c : name) command.push_back(static_cast<wchar_t>(c));
-  command += L" " + std::to_wstring(failAt);
+// Bytes of the C runtime's heap in use: what a held exception object or any other leak adds to.
+std::size_t HeapInUse() {
+  _HEAPINFO entry{};
+  std::size_t used = 0;
+  while (_heapwalk(&entry) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) used += entry._size;
+  return used;
+}
+
+// Many rounds, each failing the export's first allocation and handling STATUS_NO_MEMORY. A
+// library that raised from inside its catch block would leave its std::bad_alloc held by the C++
+// runtime in every round: still the current exception, and never freed.
+int RunSurvivor(const std::string& name) {
+  const BufferExportRow* row = FindExport(name);
+  if (row == nullptr) Finish(kBadArguments, "unknown export");
+  constexpr int kWarmUpRounds = 100;
+  constexpr int kRounds = 5000;
+  constexpr std::size_t kAllowedGrowth = 64 * 1024;  // a held exception costs over 100 bytes a round
+
+  GuardedBuffer buffer;
+  buffer.Fill(kPrefill);
+  if (!orv::wintest::CallHandlingOutOfMemory(row->call, buffer.data())) Finish(kNotRaised, "raised unprovoked");
+  const std::vector<std::uint8_t> expected = buffer.Bytes();
+
+  std::size_t heapBefore = 0;
+  for (int round = 0; round < kWarmUpRounds + kRounds; ++round) {
+    if (round == kWarmUpRounds) heapBefore = HeapInUse();
+    buffer.Fill(kPrefill);
+    const long long liveBefore = g_live;
+    g_injected = false;
+    g_allocations = 0;
+    g_failAt = 1;
+    g_armed = true;
+    const bool returned = orv::wintest::CallHandlingOutOfMemory(row->call, buffer.data());
+    g_armed = false;
+    if (returned || !g_injected) Finish(kNotRaised, "the failing allocation did not raise STATUS_NO_MEMORY");
+    if (std::current_exception() != nullptr) Finish(kExceptionHeld, "a C++ exception is still held after handling");
+    if (!buffer.FrontKept(kPrefill)) Finish(kBufferWritten, "bytes before the buffer written");
+    for (std::size_t i = 0; i < orv::wintest::kBufferSize; ++i)
+      if (buffer.data()[i] != kPrefill) Finish(kBufferWritten, "buffer written");
+    if (g_live != liveBefore) Finish(kAllocationsHeld, "allocations held after handling");
+  }
+  const std::size_t heapAfter = HeapInUse();
+  if (heapAfter > heapBefore + kAllowedGrowth) {
+    std::printf("child: the heap grew by %llu bytes over %d handled failures\n",
+                static_cast<unsigned long long>(heapAfter - heapBefore), kRounds);
+    Finish(kMemoryGrew, nullptr);
+  }
+  buffer.Fill(kPrefill);
+  if (!orv::wintest::CallHandlingOutOfMemory(row->call, buffer.data()) || buffer.Bytes() != expected) {
+    Finish(kWrongAfterwards, "a call after the handled failures did not give the usual bytes");
+  }
+  Finish(kSurvived, nullptr);
+}
+
+// Runs this program as a child with these arguments and returns its exit status.
+DWORD RunSelf(const std::wstring& self, const std::string& arguments) {
+  std::wstring command = L"\"" + self + L"\" ";
+  for (char c : arguments) command.push_back(static_cast<wchar_t>(c));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -186,7 +256,7 @@ int RunParent() {
     int failAt = 1;
     DWORD status = 0;
     for (; failAt <= kMaxAllocations; ++failAt) {
-      status = RunSelf(self, row.name, failAt);
+      status = RunSelf(self, "child " + std::string(row.name) + " " + std::to_string(failAt));
       if (status != kRaisedAsDocumented) break;
       ++raised;
     }
@@ -196,10 +266,15 @@ int RunParent() {
                          "untouched and nothing held (" + std::to_string(raised) +
                       " tried; stopped at k=" + std::to_string(failAt) + " with status " +
                       std::to_string(status) + ")");
-    if (row.allocates)
-      checks.Expect(raised > 0, name + ": allocates, so at least one failure was injected");
-    else
+    if (!row.allocates) {
       checks.Expect(raised == 0, name + ": allocates nothing (" + std::to_string(raised) + " allocation(s) made)");
+      continue;
+    }
+    checks.Expect(raised > 0, name + ": allocates, so at least one failure was injected");
+    const DWORD survived = RunSelf(self, "survive " + name);
+    checks.Expect(survived == kSurvived, name + ": a host that handles STATUS_NO_MEMORY thousands of times and "
+                                                "calls again keeps no exception and no memory (status " +
+                                             std::to_string(survived) + ")");
   }
   std::printf("%d check(s) failed\n", checks.failures());
   return checks.failures() == 0 ? 0 : 1;
@@ -209,6 +284,7 @@ int RunParent() {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "child") return RunChild(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "survive") return RunSurvivor(argv[2]);
   if (argc != 1) {
     std::fprintf(stderr, "usage: oom_test.exe\n");
     return 2;
