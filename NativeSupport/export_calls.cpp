@@ -4,6 +4,8 @@
 
 #include "delivery.h"
 #include "sources/display/video_identity.h"
+#include "sources/network/local_ipv4.h"
+#include "sources/network/mac_addresses.h"
 #include "sources/processor/processor_identity.h"
 #include "sources/storage/hard_drive_serial.h"
 #include "sources/system/computer_name.h"
@@ -14,9 +16,12 @@ namespace orv {
 
 // Exports whose sources are not built yet gather nothing, so the caller's buffer stays as it was.
 void CallGetBindingBios(const Platform&, std::uint8_t*) {}
-void CallGetBindingMacAddress(const Platform&, std::uint8_t*) {}
 void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
-void CallGetDisplayLocalIpV4(const Platform&, std::uint8_t*) {}
+
+void CallGetBindingMacAddress(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
+  DeliverBinding(MacAddressBytes(CollectMacAddresses(platform.adapters)), buffer);
+}
 
 void CallGetBindingHardDrive(const Platform& platform, std::uint8_t* buffer) {
   if (buffer == nullptr) return;
@@ -51,6 +56,11 @@ void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer) {
 void CallGetDisplayComputerName(const Platform& platform, std::uint8_t* buffer) {
   if (buffer == nullptr) return;
   DeliverDisplayText(CollectComputerName(platform.accounts), buffer);
+}
+
+void CallGetDisplayLocalIpV4(const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
+  DeliverDisplayText(CollectLocalIpV4(platform.sockets), buffer);
 }
 
 void CallGetDisplayUserName(const Platform& platform, std::uint8_t* buffer) {

@@ -3,11 +3,13 @@
 // machine snapshot, the unit tests to doubles; the sources cannot tell which.
 
 #include "platform/account_names.h"
-#include "platform/display_devices.h"
+#include "platform/adapter_query.h"
 #include "platform/device_control.h"
+#include "platform/display_devices.h"
 #include "platform/os_version.h"
 #include "platform/processor.h"
 #include "platform/registry.h"
+#include "platform/windows_sockets.h"
 
 namespace orv {
 
@@ -18,6 +20,8 @@ struct Platform {
   const Processor& processor;
   const DisplayDevices& display;
   const DeviceControl& devices;
+  const AdapterQuery& adapters;
+  const WindowsSockets& sockets;
 };
 
 }  // namespace orv

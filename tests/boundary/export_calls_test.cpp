@@ -103,6 +103,13 @@ FakePlatform EverythingAnswers() {
                                      {0x80000006, {0, 0, 0x01006040, 0}}},
                                     "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz");
   p.display.Answers("PCI\\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_A1");
+  p.adapters.status = 0;
+  p.adapters.records = test::Chained({{.type = 6, .address = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}},
+                                      {.type = 71, .address = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}},
+                                      {.type = 6, .address = {0x02, 0x00, 0x4C, 0x4F, 0x4F, 0x50}}});
+  p.sockets.hostNameWrite = Text("pc1");
+  p.sockets.firstAddress = Ipv4Address{10, 0, 0, 1};
+  p.sockets.text = Text("10.0.0.1");
   return p;
 }
 
@@ -142,6 +149,16 @@ FakePlatform NoDisplayDevice() {
 FakePlatform EmptyDisplayDeviceId() {
   FakePlatform p = EverythingAnswers();
   p.display.Answers("");
+  return p;
+}
+FakePlatform OnlyWirelessAdapters() {
+  FakePlatform p = EverythingAnswers();
+  p.adapters.records = test::Chained({{.type = 71, .address = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}}});
+  return p;
+}
+FakePlatform HostNameDoesNotResolve() {
+  FakePlatform p = EverythingAnswers();
+  p.sockets.firstAddress.reset();
   return p;
 }
 FakePlatform UserName31Characters() {
@@ -184,6 +201,7 @@ TEST_P(BufferExportTest, WritesWhatItsSourceGathered) {
   EXPECT_THAT(out.Prefix(c.written.size()), ElementsAreArray(c.written));
   EXPECT_TRUE(out.UntouchedFrom(c.written.size()));
   EXPECT_EQ(machine.registry.openKeys, 0);
+  EXPECT_EQ(machine.sockets.ourRunning, 0);  // every start-up of Windows Sockets released
 }
 
 Bytes NameWithZero(std::size_t characters) {
@@ -227,11 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
         BufferExportCase{"BindingHardDrive", CallGetBindingHardDrive, OneSmartDrive,
                          FromHex("5e05af89161c8140d0a32352953d083109dd37ca14f5b6b6c2695ea3a9962ffe")},
         BufferExportCase{"BindingHardDriveNoDrive", CallGetBindingHardDrive, EverythingAnswers, {}},
+        // The Ethernet values 0x2B3C4D5E and 0x4C4F4F50, low byte first: 5E 4D 3C 2B 50 4F 4F 4C.
+        BufferExportCase{"BindingMacAddress", CallGetBindingMacAddress, EverythingAnswers,
+                         FromHex("2f116c2935e834b5e0710e1b1b3f1265f5be0243beb79d96ba275bdddbe2c8a7")},
+        BufferExportCase{"BindingMacAddressNoEthernet", CallGetBindingMacAddress, OnlyWirelessAdapters, {}},
+        // The text has no terminator: byte 8 onward keeps the caller's fill.
+        BufferExportCase{"DisplayLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, Text("10.0.0.1")},
+        BufferExportCase{"DisplayLocalIpV4NameDoesNotResolve", CallGetDisplayLocalIpV4, HostNameDoesNotResolve, {}},
         // Sources not built yet gather nothing, however much the machine would answer.
         BufferExportCase{"UnbuiltBios", CallGetBindingBios, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltMacAddress", CallGetBindingMacAddress, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, {}}),
+        BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "fakes/fake_account_names.h"
 #include "fakes/fake_display_devices.h"
 #include "fakes/fake_device_control.h"
+#include "fakes/fake_adapter_query.h"
 #include "fakes/fake_processor.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_version_query.h"
+#include "fakes/fake_windows_sockets.h"
 #include "platform/platform.h"
 
 namespace orv::test {
@@ -19,7 +21,12 @@ struct FakePlatform {
   FakeDisplayDevices display;
   FakeDeviceControl devices;
 
-  Platform view() const { return Platform{accounts, version, registry, processor, display, devices}; }
+  FakeAdapterQuery adapters;
+  FakeWindowsSockets sockets;
+
+  Platform view() const {
+    return Platform{accounts, version, registry, processor, display, devices, adapters, sockets};
+  }
 };
 
 }  // namespace orv::test

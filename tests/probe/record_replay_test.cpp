@@ -85,6 +85,33 @@ Snapshot WithDrives(std::uint8_t ideDeviceMap, bool smart) {
   return s;
 }
 
+// A machine whose network sources have something to gather, or fail in one way or another.
+Snapshot Networked(std::vector<SnapshotAdapter> adapters, std::optional<std::uint32_t> result, SnapshotSockets sockets) {
+  Snapshot s = Machine(OsVersion{10, 0, 2}, Text("net"), Text("NET-1"), {}, 0);
+  s.adapters.list = std::move(adapters);
+  s.adapters.result = result;
+  s.sockets = std::move(sockets);
+  return s;
+}
+
+SnapshotAdapter Adapter(std::uint32_t type, std::uint8_t last) { return {type, {0x02, 0x00, 0x4C, 0x4F, 0x4F, last, 0, 0}, {}}; }
+
+std::vector<SnapshotAdapter> Adapters(std::size_t n) {
+  std::vector<SnapshotAdapter> list;
+  for (std::size_t i = 0; i < n; ++i) list.push_back(Adapter(i % 3 == 2 ? 71 : 6, static_cast<std::uint8_t>(i)));
+  return list;
+}
+
+SnapshotSockets Sockets(bool startup, bool hostStarted, std::optional<std::string> host,
+                        std::optional<std::vector<std::array<std::uint8_t, 4>>> addresses) {
+  SnapshotSockets s;
+  s.startup = startup;
+  s.hostStarted = hostStarted;
+  if (host) s.hostName = Text(*host);
+  s.addresses = std::move(addresses);
+  return s;
+}
+
 const std::string kNt(kNtCurrentVersionKey);
 const std::string kLegacy(kLegacyCurrentVersionKey);
 
@@ -113,6 +140,16 @@ std::vector<RecordCase> Cases() {
       {"DrivesSmartDeviceCommand", WithDrives(0x01, true)},
       {"DrivesMiniport", WithDrives(0x00, false)},
       {"KeyWithoutProductId", Machine(OsVersion{10, 0, 2}, Text("c"), Text("PC"), {{kNt, {}}}, 0)},
+      {"NetworkTypical", Networked(Adapters(3), std::nullopt, Sockets(true, false, "pc1", {{{10, 0, 0, 1}, {192, 168, 1, 20}}}))},
+      {"SixteenAdapters", Networked(Adapters(16), std::nullopt, Sockets(true, false, "pc1", {{{172, 16, 0, 5}}}))},
+      // The library's call overflows; the recording lists all 17 all the same.
+      {"SeventeenAdapters", Networked(Adapters(17), std::nullopt, Sockets(true, false, "pc1", {{}}))},
+      // As Wine with IPv4 addresses: a few adapters, and still an overflow.
+      {"OverflowWithFewAdapters", Networked(Adapters(3), 111, Sockets(false, true, "pc1", {{{10, 0, 0, 1}}}))},
+      {"NoAdapterModule", Networked({}, 126, Sockets(false, false, "pc1", {{{10, 0, 0, 1}}}))},
+      {"SuccessWithoutList", Networked({}, 0, Sockets(true, false, std::nullopt, std::nullopt))},
+      {"NameDoesNotResolve", Networked(Adapters(1), std::nullopt, Sockets(true, false, "pc1", std::nullopt))},
+      {"HostStartedSockets", Networked(Adapters(2), std::nullopt, Sockets(false, true, "pc1", {{{10, 0, 0, 1}}}))},
   };
 }
 
@@ -142,7 +179,8 @@ TEST(RecordTest, NamesTheSectionsItRead) {
   const Snapshot recorded = RecordSnapshot(platform.view());
   ASSERT_TRUE(recorded.recorded.has_value());
   for (const SnapshotSection section : {SnapshotSection::Os, SnapshotSection::UserName, SnapshotSection::ComputerName,
-                                        SnapshotSection::Registry, SnapshotSection::Cpuid, SnapshotSection::Drives}) {
+                                        SnapshotSection::Registry, SnapshotSection::Cpuid, SnapshotSection::Drives,
+                                        SnapshotSection::Adapters, SnapshotSection::Sockets}) {
     EXPECT_TRUE(recorded.IsRecorded(section)) << SnapshotSectionName(section);
   }
 }
@@ -209,6 +247,34 @@ TEST(RecordTest, SendsOnlyReadRequests) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, RecordReplayTest, testing::ValuesIn(Cases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Replay cannot tell whether adapters the library never saw were recorded; a reader of the
+// snapshot can. A result is written only where the list alone would not give it back.
+TEST(RecordAdaptersTest, ListsEveryAdapterAndOnlyTheResultsTheListDoesNotImply) {
+  struct Row {
+    const char* name;
+    Snapshot machine;
+    std::size_t listed;
+    std::optional<std::uint32_t> result;
+  };
+  const Row rows[] = {
+      {"SeventeenAdapters", Networked(Adapters(17), std::nullopt, {}), 17, std::nullopt},
+      {"SixteenAdapters", Networked(Adapters(16), std::nullopt, {}), 16, std::nullopt},
+      {"NoAdapters", Networked({}, std::nullopt, {}), 0, std::nullopt},
+      {"OverflowWithFewAdapters", Networked(Adapters(3), 111, {}), 0, 111},
+      {"NoAdapterModule", Networked(Adapters(2), 126, {}), 0, 126},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const EmulatedPlatform platform(row.machine);
+    const Snapshot recorded = RecordSnapshot(platform.view());
+    EXPECT_EQ(recorded.adapters.list.size(), row.listed);
+    EXPECT_EQ(recorded.adapters.result, row.result);
+    if (row.listed > 0) {
+      EXPECT_EQ(recorded.adapters.list.back().address, row.machine.adapters.list.back().address);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace orv::probe

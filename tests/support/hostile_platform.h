@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/adapter_info_layout.h"
 #include "platform/platform.h"
 #include "support/answer_stream.h"
 
@@ -163,18 +164,89 @@ class HostileDeviceControl final : public DeviceControl {
   mutable DeviceHandleValue opened_ = 0;
 };
 
+// GetAdaptersInfo answering any status over any bytes, with Next pointers that are null, point
+// at record boundaries inside and past the buffer, anywhere near it, or anywhere at all.
+class HostileAdapterQuery final : public AdapterQuery {
+ public:
+  explicit HostileAdapterQuery(AnswerStream& answers) : answers_(answers) {}
+  std::uint32_t ListAdapters(std::span<std::uint8_t> buffer, std::uint32_t& size) const override {
+    answers_.Ask();
+    const std::size_t mayWrite = std::min<std::size_t>(size, buffer.size());
+    const auto writable = buffer.first(mayWrite);
+    answers_.Fill(writable, std::min<std::size_t>(answers_.Size(static_cast<std::uint32_t>(mayWrite)), mayWrite));
+    const auto start = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffer.data()));
+    for (std::size_t at = 0; at + kAdapterInfoNextSize <= mayWrite; at += kAdapterInfoRecordSize) {
+      std::uint64_t next = 0;
+      switch (answers_.Byte() & 3) {
+        case 0: next = 0; break;
+        case 1: next = start + (answers_.Byte() % 18u) * kAdapterInfoRecordSize; break;
+        case 2: next = start + answers_.U32() % (mayWrite + 2 * kAdapterInfoRecordSize) - kAdapterInfoRecordSize; break;
+        default: next = (std::uint64_t{answers_.U32()} << 32) | answers_.U32(); break;
+      }
+      for (std::size_t i = 0; i < kAdapterInfoNextSize; ++i) writable[at + i] = static_cast<std::uint8_t>(next >> (8 * i));
+    }
+    std::uint32_t status = 0;
+    switch (answers_.Byte() & 3) {
+      case 0: status = 0; break;
+      case 1: status = kErrorBufferOverflow; break;
+      case 2: status = kErrorNoData; break;
+      default: status = answers_.U32(); break;
+    }
+    size = answers_.Size(size);
+    return status;
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
+// Windows Sockets answering any status, a name area filled with any bytes (a zero or not), any
+// address and an inet_ntoa text of any length. The clean-up asks nothing: it runs from a
+// destructor, which cannot let running out of memory pass.
+class HostileWindowsSockets final : public WindowsSockets {
+ public:
+  explicit HostileWindowsSockets(AnswerStream& answers) : answers_(answers) {}
+  std::uint32_t Startup(std::uint16_t) const override {
+    answers_.Ask();
+    return answers_.Bit() ? 0 : answers_.U32();
+  }
+  void Cleanup() const override {}
+  bool GetHostName(std::span<std::uint8_t> area) const override {
+    answers_.Ask();
+    const bool succeeds = answers_.Bit();
+    answers_.Fill(area, answers_.Size(static_cast<std::uint32_t>(area.size())));
+    return succeeds;
+  }
+  std::optional<Ipv4Address> FirstHostAddress(std::span<const std::uint8_t>) const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return std::nullopt;
+    return Ipv4Address{answers_.Byte(), answers_.Byte(), answers_.Byte(), answers_.Byte()};
+  }
+  DisplayText AddressText(const Ipv4Address&) const override {
+    answers_.Ask();
+    DisplayText text(answers_.Byte() % 40u);
+    answers_.Fill(text, text.size());
+    return text;
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
 // All of them over one stream, in the order the questions come.
 class HostilePlatform {
  public:
   explicit HostilePlatform(std::span<const std::uint8_t> script)
       : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_),
         display_(answers_),
-        devices_(answers_) {}
+        devices_(answers_),
+        adapters_(answers_),
+        sockets_(answers_) {}
   HostilePlatform(const HostilePlatform&) = delete;
   HostilePlatform& operator=(const HostilePlatform&) = delete;
 
   [[nodiscard]] Platform view() const {
-    return Platform{accounts_, version_, registry_, processor_, display_, devices_};
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
   }
   [[nodiscard]] int questions() const { return answers_.questions(); }
 
@@ -186,6 +258,8 @@ class HostilePlatform {
   HostileProcessor processor_;
   HostileDisplayDevices display_;
   HostileDeviceControl devices_;
+  HostileAdapterQuery adapters_;
+  HostileWindowsSockets sockets_;
 };
 
 }  // namespace orv::test

@@ -6,7 +6,8 @@
 //
 // Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
 //                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
-//                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched] [stress]
+//                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched]
+//                      [mac_digest=HEX|none] [ipv4=TEXT|none] [stress]
 
 #include "platform/win32/win32.h"
 
@@ -48,14 +49,14 @@ struct ExportRow {
 constexpr std::array<ExportRow, 12> kExports = {{
     {"GetBindingBios", 1, Kind::Binding, false},
     {"GetBindingHardDrive", 2, Kind::Binding, true},
-    {"GetBindingMacAddress", 3, Kind::Binding, false},
+    {"GetBindingMacAddress", 3, Kind::Binding, true},
     {"GetBindingMotherBoard", 4, Kind::Binding, false},
     {"GetBindingProcessor", 5, Kind::Binding, true},
     {"GetBindingUserName", 6, Kind::Binding, true},
     {"GetBindingVideo", 7, Kind::Binding, true},
     {"GetBindingWindows", 8, Kind::Binding, true},
     {"GetDisplayComputerName", 9, Kind::Display, true},
-    {"GetDisplayLocalIpV4", 10, Kind::Display, false},
+    {"GetDisplayLocalIpV4", 10, Kind::Display, true},
     {"GetDisplayUserName", 11, Kind::Display, true},
     {"IsVirtualMachine", 12, Kind::Flag, true},
 }};
@@ -365,6 +366,41 @@ void CheckComputerName(Checks& checks, const Library& lib, const GuardedBuffer& 
                     Hex(platform) + ", wrote " + Hex(shown));
 }
 
+// The adapters and the host name's address are the driver's, made in a network namespace of its
+// own: mac_digest is the SHA-256 of the bytes it built from the Ethernet addresses it gave, and
+// ipv4 the address it gave the host name; "none" where the export must leave the buffer as it was.
+void CheckMacAddress(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                     const std::map<std::string, std::string>& args) {
+  const auto found = args.find("mac_digest");
+  if (found == args.end()) return;
+  const Observed binding = Observe("GetBindingMacAddress", lib.Buffer("GetBindingMacAddress"), guarded);
+  if (found->second == "none") {
+    checks.Expect(binding.WrittenCount() == 0, "GetBindingMacAddress leaves the buffer untouched (wrote " +
+                                                   std::to_string(binding.WrittenCount()) + ")");
+    return;
+  }
+  const auto expected = Arg(args, "mac_digest");
+  checks.Expect(binding.WrittenCount() == kBufferSize && binding.bytes == *expected,
+                "GetBindingMacAddress: expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
+}
+
+void CheckLocalIpV4(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+                    const std::map<std::string, std::string>& args) {
+  const auto found = args.find("ipv4");
+  if (found == args.end()) return;
+  const Observed display = Observe("GetDisplayLocalIpV4", lib.Buffer("GetDisplayLocalIpV4"), guarded);
+  const std::size_t n = display.WrittenCount();
+  if (found->second == "none") {
+    checks.Expect(n == 0, "GetDisplayLocalIpV4 leaves the buffer untouched (wrote " + std::to_string(n) + ")");
+    return;
+  }
+  const std::vector<std::uint8_t> expected(found->second.begin(), found->second.end());
+  const std::vector<std::uint8_t> shown(display.bytes.begin(), display.bytes.begin() + n);
+  // No terminator: the byte after the text keeps the caller's prefill.
+  checks.Expect(display.WrittenIsPrefix(expected.size()) && shown == expected,
+                "GetDisplayLocalIpV4 writes " + found->second + " and nothing after it: wrote " + Hex(shown));
+}
+
 void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
                   const std::map<std::string, std::string>& args) {
   const auto version = args.find("version");
@@ -549,6 +585,8 @@ int main(int argc, char** argv) {
   CheckNullBuffer(checks, lib);
   CheckUserName(checks, lib, guarded, args);
   CheckComputerName(checks, lib, guarded, args);
+  CheckMacAddress(checks, lib, guarded, args);
+  CheckLocalIpV4(checks, lib, guarded, args);
   CheckWindows(checks, lib, guarded, args);
   CheckProcessor(checks, lib, guarded);
   CheckVideo(checks, lib, guarded, args);

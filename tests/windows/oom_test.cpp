@@ -101,14 +101,14 @@ constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     // Built, but it reads into fixed buffers and Wine reports no drive serial, so no bytes are
     // gathered and nothing is allocated there.
     {"GetBindingHardDrive", GetBindingHardDrive, false},
-    {"GetBindingMacAddress", GetBindingMacAddress, false},
+    {"GetBindingMacAddress", GetBindingMacAddress, true},
     {"GetBindingMotherBoard", GetBindingMotherBoard, false},
     {"GetBindingProcessor", GetBindingProcessor, false},
     {"GetBindingUserName", GetBindingUserName, true},
     {"GetBindingVideo", GetBindingVideo, false},
     {"GetBindingWindows", GetBindingWindows, true},
     {"GetDisplayComputerName", GetDisplayComputerName, true},
-    {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, false},
+    {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, true},
     {"GetDisplayUserName", GetDisplayUserName, true},
 }};
 

@@ -98,13 +98,21 @@ product_digest() { sha256_of_hex "$(text_hex "$1")0000"; }
 default_id=12345-oem-0000001-54321
 deleted_digest=6e340b9cffb37a989ca544e6bb780a2c78901d3fb33738768511a30617afa01d  # SHA-256 of 00
 
+# One Ethernet adapter pair with an IPv4 address in this namespace, so that the adapter binding
+# and the IPv4 text have something to gather in every step (the out-of-memory one included).
+# Wine lists both ends in interface index order; its own host name resolves to the address.
+ip link add orv-a index 20 address 00:1a:2b:3c:4d:5e type veth peer name orv-b index 21 address 02:00:4c:4f:4f:50 &&
+  ip link set orv-a up && ip link set orv-b up && ip addr add 10.20.30.40/24 dev orv-a ||
+  { fail "cannot set up the network namespace"; exit 1; }
+network_facts=("mac_digest=$(sha256_of_hex 5e4d3c2b504f4f4c)" ipv4=10.20.30.40)
+
 step "session 1: host name orv-pc1, a new prefix"
 printf '%s' orv-pc1 >/proc/sys/kernel/hostname
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
 
 step "defaults of a new prefix, threads and handles"
 set_version win10
-run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched stress
+run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched "${network_facts[@]}" stress
 
 step "out of memory in every buffer export"
 "$wine" "$oom_test" || fail "oom_test.exe"

@@ -17,13 +17,7 @@ namespace {
 using BufferExport = void(__stdcall*)(unsigned char*);
 using FlagExport = unsigned int(__stdcall*)();
 
-struct ModuleTraits {
-  using Type = HMODULE;
-  static HMODULE Empty() { return nullptr; }
-  static bool Valid(HMODULE m) { return m != nullptr; }
-  static void Close(HMODULE m) { ::FreeLibrary(m); }
-};
-using UniqueModule = win32::Unique<ModuleTraits>;
+using win32::UniqueModule;
 
 // The host owns COM on its threads; the probe plays the host.
 class ComScope {

@@ -1,10 +1,13 @@
 #include "record.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "bounded_bytes.h"
 #include "platform/processor_pin.h"
 #include "record_drives.h"
+#include "record_network.h"
 #include "sources/system/name_area.h"
 #include "sources/system/windows_identity.h"
 
@@ -71,6 +74,7 @@ void RecordDisplay(const DisplayDevices& devices, Snapshot& snapshot) {
   snapshot.display = SnapshotDisplay{text(device.deviceId), text(device.deviceString), device.stateFlags};
 }
 
+
 }  // namespace
 
 // Each section is marked as it is read; the writer leaves out every section not marked.
@@ -93,6 +97,10 @@ Snapshot RecordSnapshot(const Platform& platform) {
   snapshot.MarkRecorded(SnapshotSection::Display);
   snapshot.drives = RecordDrives(platform.devices);
   snapshot.MarkRecorded(SnapshotSection::Drives);
+  snapshot.adapters = RecordAdapters(platform.adapters);
+  snapshot.MarkRecorded(SnapshotSection::Adapters);
+  snapshot.sockets = RecordSockets(platform.sockets);
+  snapshot.MarkRecorded(SnapshotSection::Sockets);
   return snapshot;
 }
 

@@ -5,8 +5,10 @@
 
 #include <atomic>
 
+#include "platform/emulated/adapter_query_emulated.h"
 #include "platform/emulated/emulated_device_control.h"
 #include "platform/emulated/snapshot.h"
+#include "platform/emulated/windows_sockets_emulated.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -77,16 +79,20 @@ class EmulatedPlatform {
         registry_(snapshot),
         processor_(snapshot),
         display_(snapshot),
-        devices_(snapshot.drives) {}
+        devices_(snapshot.drives),
+        adapters_(snapshot),
+        sockets_(snapshot) {}
   EmulatedPlatform(const EmulatedPlatform&) = delete;
   EmulatedPlatform& operator=(const EmulatedPlatform&) = delete;
 
   [[nodiscard]] Platform view() const {
-    return Platform{accounts_, version_, registry_, processor_, display_, devices_};
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
   }
   [[nodiscard]] const EmulatedProcessor& processor() const { return processor_; }
   // How many devices were opened and closed through this platform.
   [[nodiscard]] DeviceCounts deviceCounts() const { return devices_.Counts(); }
+  // The start-up count, for tests of the pairing of start-ups and clean-ups.
+  [[nodiscard]] const EmulatedWindowsSockets& sockets() const { return sockets_; }
 
  private:
   EmulatedAccountNames accounts_;
@@ -95,6 +101,8 @@ class EmulatedPlatform {
   EmulatedProcessor processor_;
   EmulatedDisplayDevices display_;
   EmulatedDeviceControl devices_;
+  EmulatedAdapterQuery adapters_;
+  EmulatedWindowsSockets sockets_;
 };
 
 // ASCII-only case folding, as the registry and WMI match names; independent of any locale.

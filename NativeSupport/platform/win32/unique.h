@@ -60,4 +60,12 @@ struct FileTraits {
 };
 using UniqueFile = Unique<FileTraits>;
 
+struct ModuleTraits {
+  using Type = HMODULE;
+  static HMODULE Empty() { return nullptr; }
+  static bool Valid(HMODULE m) { return m != nullptr; }
+  static void Close(HMODULE m) { ::FreeLibrary(m); }
+};
+using UniqueModule = Unique<ModuleTraits>;
+
 }  // namespace orv::win32

@@ -1,0 +1,93 @@
+// The emulated GetAdaptersInfo and Windows Sockets answer as the platform does: the status and
+// size for a list that does not fit, a forced result, and the start-up count that decides
+// whether the other calls work.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/emulated/emulated_platform.h"
+#include "sources/network/adapter_records.h"
+
+namespace orv {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+struct ListCase {
+  const char* name;
+  std::size_t adapters;
+  std::optional<std::uint32_t> forced;
+  std::uint32_t capacity;
+  std::uint32_t status;
+  std::uint32_t sizeAfter;
+  std::size_t readable;  // records a walk finds in the buffer afterwards (on success)
+};
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class EmulatedAdaptersTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(EmulatedAdaptersTest, AnswersStatusSizeAndList) {
+  const ListCase& c = GetParam();
+  Snapshot snapshot;
+  for (std::size_t i = 0; i < c.adapters; ++i) {
+    snapshot.adapters.list.push_back({6, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(i + 1), 0, 0}, {}});
+  }
+  snapshot.adapters.result = c.forced;
+  const EmulatedPlatform platform(snapshot);
+  alignas(8) std::array<std::uint8_t, 20 * 704> buffer{};
+  std::uint32_t size = c.capacity;
+  EXPECT_EQ(platform.view().adapters.ListAdapters(buffer, size), c.status);
+  EXPECT_EQ(size, c.sizeAfter);
+  if (c.status != 0) return;
+  std::array<AdapterRecord, 20> records;
+  const std::size_t found = ReadAdapterRecords(std::span(buffer).first(c.capacity), records);
+  ASSERT_EQ(found, c.readable);
+  for (std::size_t i = 0; i < found; ++i) EXPECT_EQ(records[i].address[5], i + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EmulatedAdaptersTest,
+    ::testing::Values(
+        ListCase{"OneFits", 1, std::nullopt, 11264, 0, 11264, 1},
+        ListCase{"SixteenFitExactly", 16, std::nullopt, 11264, 0, 11264, 16},
+        // 17 records need 11968 bytes, which the size reports.
+        ListCase{"SeventeenOverflow", 17, std::nullopt, 11264, 111, 11968, 0},
+        ListCase{"NoneIsNoData", 0, std::nullopt, 11264, 232, 11264, 0},
+        // The size argument, not the span, is the room the call has.
+        ListCase{"SizeArgumentBounds", 2, std::nullopt, 704, 111, 1408, 0},
+        ListCase{"ForcedNoData", 3, 232, 11264, 232, 11264, 0},
+        ListCase{"ForcedOverflow", 3, 111, 11264, 111, 2112, 0},
+        // A forced success over a list too long for the buffer ends at its last whole record.
+        ListCase{"ForcedSuccessCutToTheBuffer", 18, 0, 11264, 0, 11264, 16}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(EmulatedSocketsTest, CleanupWithoutStartupChangesNothing) {
+  Snapshot snapshot;
+  snapshot.sockets.hostStarted = true;
+  snapshot.sockets.hostName = Bytes{'p', 'c'};
+  const EmulatedPlatform platform(snapshot);
+  const WindowsSockets& sockets = platform.view().sockets;
+  ASSERT_EQ(sockets.Startup(0x0202), 0u);
+  sockets.Cleanup();
+  EXPECT_EQ(platform.sockets().running(), 1u);  // the host's own start-up is left
+  std::array<std::uint8_t, 64> area{};
+  EXPECT_TRUE(sockets.GetHostName(area));
+  sockets.Cleanup();  // releases the host's: afterwards nothing works
+  sockets.Cleanup();  // nothing left to release
+  EXPECT_EQ(platform.sockets().running(), 0u);
+  EXPECT_EQ(platform.sockets().cleanups(), 2u);
+  EXPECT_FALSE(sockets.GetHostName(area));
+}
+
+TEST(EmulatedSocketsTest, OnlyVersionTwoPointTwoStarts) {
+  Snapshot snapshot;
+  const EmulatedPlatform platform(snapshot);
+  EXPECT_EQ(platform.view().sockets.Startup(0x0101), 10092u);  // WSAVERNOTSUPPORTED
+  EXPECT_EQ(platform.sockets().running(), 0u);
+}
+
+}  // namespace
+}  // namespace orv
