@@ -5,7 +5,7 @@ set -euo pipefail
 
 want=${1:-all}
 native_packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libssl-dev nlohmann-json3-dev python3)
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nlohmann-json3-dev coreutils util-linux python3 llvm osslsigncode openssl)
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nlohmann-json3-dev coreutils util-linux iproute2 xxd python3 llvm osslsigncode openssl)
 
 case "$want" in
   native) packages=("${native_packages[@]}") ;;
