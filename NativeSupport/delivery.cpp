@@ -11,7 +11,7 @@ void DeliverBinding(std::span<const std::uint8_t> bytes, std::uint8_t* out) noex
   ComputeBindingDigest(bytes.data(), bytes.size(), out);
 }
 
-void DeliverDisplayText(const DisplayText& text, std::uint8_t* out) noexcept {
+void DeliverDisplayText(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
   if (text.empty() || text.size() > kCallerBufferSize) return;
   std::copy(text.begin(), text.end(), out);
 }

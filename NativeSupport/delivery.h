@@ -19,6 +19,6 @@ void DeliverBinding(std::span<const std::uint8_t> bytes, std::uint8_t* out) noex
 // caller's 32 bytes is not written at all: its first 32 bytes would lose the terminating zero
 // that a host reading the user name as a C string relies on, and an unchanged buffer is the
 // same answer the host gets when no name could be read.
-void DeliverDisplayText(const DisplayText& text, std::uint8_t* out) noexcept;
+void DeliverDisplayText(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept;
 
 }  // namespace orv

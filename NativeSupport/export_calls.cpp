@@ -14,59 +14,98 @@
 
 namespace orv {
 
+namespace {
+
+class DeliveringSink final : public GatheredBytesSink {
+ public:
+  DeliveringSink(DeliveryRule rule, std::uint8_t* buffer) : rule_(rule), buffer_(buffer) {}
+  void Take(std::span<const std::uint8_t> bytes) override {
+    if (rule_ == DeliveryRule::Binding) {
+      DeliverBinding(bytes, buffer_);
+    } else {
+      DeliverDisplayText(bytes, buffer_);
+    }
+  }
+
+ private:
+  DeliveryRule rule_;
+  std::uint8_t* buffer_;
+};
+
+// Gathering, then delivery into the caller's buffer: the one way every buffer export runs.
+void GatherAndDeliver(GatherCall gather, DeliveryRule rule, const Platform& platform, std::uint8_t* buffer) {
+  if (buffer == nullptr) return;
+  DeliveringSink sink(rule, buffer);
+  gather(platform, sink);
+}
+
 // Exports whose sources are not built yet gather nothing, so the caller's buffer stays as it was.
-void CallGetBindingBios(const Platform&, std::uint8_t*) {}
-void CallGetBindingMotherBoard(const Platform&, std::uint8_t*) {}
+void GatherGetBindingBios(const Platform&, GatheredBytesSink&) {}
+void GatherGetBindingMotherBoard(const Platform&, GatheredBytesSink&) {}
 
-void CallGetBindingMacAddress(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverBinding(MacAddressBytes(CollectMacAddresses(platform.adapters)), buffer);
+void GatherGetBindingMacAddress(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(MacAddressBytes(CollectMacAddresses(platform.adapters)));
 }
 
-void CallGetBindingHardDrive(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverBinding(HardDriveSerialBytes(CollectHardDriveSerial(platform)), buffer);
+void GatherGetBindingHardDrive(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(HardDriveSerialBytes(CollectHardDriveSerial(platform)));
 }
 
-void CallGetBindingUserName(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverBinding(CollectUserName(platform.accounts), buffer);
+void GatherGetBindingUserName(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectUserName(platform.accounts));
 }
 
 // Both texts are bounded and held in place: these two exports allocate nothing.
-void CallGetBindingProcessor(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
+void GatherGetBindingProcessor(const Platform& platform, GatheredBytesSink& sink) {
   ProcessorText text;
   CollectProcessorIdentity(platform.processor, text);
-  DeliverBinding(text.view(), buffer);
+  sink.Take(text.view());
 }
 
-void CallGetBindingVideo(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
+void GatherGetBindingVideo(const Platform& platform, GatheredBytesSink& sink) {
   VideoIdentity identity;
   CollectVideoIdentity(platform.display, identity);
-  DeliverBinding(identity.view(), buffer);
+  sink.Take(identity.view());
 }
 
-void CallGetBindingWindows(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverBinding(CollectWindowsIdentity(platform.version, platform.registry), buffer);
+void GatherGetBindingWindows(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectWindowsIdentity(platform.version, platform.registry));
 }
 
-void CallGetDisplayComputerName(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverDisplayText(CollectComputerName(platform.accounts), buffer);
+void GatherGetDisplayComputerName(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectComputerName(platform.accounts));
 }
 
-void CallGetDisplayLocalIpV4(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverDisplayText(CollectLocalIpV4(platform.sockets), buffer);
+void GatherGetDisplayLocalIpV4(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectLocalIpV4(platform.sockets));
 }
 
-void CallGetDisplayUserName(const Platform& platform, std::uint8_t* buffer) {
-  if (buffer == nullptr) return;
-  DeliverDisplayText(CollectUserName(platform.accounts), buffer);
+void GatherGetDisplayUserName(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectUserName(platform.accounts));
 }
+
+}  // namespace
+
+#define ORV_BINDING_CALL(name) \
+  void Call##name(const Platform& platform, std::uint8_t* buffer) { \
+    GatherAndDeliver(Gather##name, DeliveryRule::Binding, platform, buffer); \
+  }
+#define ORV_DISPLAY_CALL(name) \
+  void Call##name(const Platform& platform, std::uint8_t* buffer) { \
+    GatherAndDeliver(Gather##name, DeliveryRule::Display, platform, buffer); \
+  }
+
+ORV_BINDING_CALL(GetBindingBios)
+ORV_BINDING_CALL(GetBindingHardDrive)
+ORV_BINDING_CALL(GetBindingMacAddress)
+ORV_BINDING_CALL(GetBindingMotherBoard)
+ORV_BINDING_CALL(GetBindingProcessor)
+ORV_BINDING_CALL(GetBindingUserName)
+ORV_BINDING_CALL(GetBindingVideo)
+ORV_BINDING_CALL(GetBindingWindows)
+ORV_DISPLAY_CALL(GetDisplayComputerName)
+ORV_DISPLAY_CALL(GetDisplayLocalIpV4)
+ORV_DISPLAY_CALL(GetDisplayUserName)
 
 std::uint32_t CallIsVirtualMachine(const Platform& platform) {
   CpuidRegisters regs{.eax = 1, .ebx = 0, .ecx = 0, .edx = 0};
@@ -76,26 +115,26 @@ std::uint32_t CallIsVirtualMachine(const Platform& platform) {
 
 namespace {
 
-constexpr ExportCall Binding(std::string_view name, std::uint32_t ordinal, BufferExportCall call) {
-  return {name, ordinal, DeliveryRule::Binding, call, nullptr};
+constexpr ExportCall Binding(std::string_view name, std::uint32_t ordinal, BufferExportCall call, GatherCall gather) {
+  return {name, ordinal, DeliveryRule::Binding, call, nullptr, gather};
 }
-constexpr ExportCall Display(std::string_view name, std::uint32_t ordinal, BufferExportCall call) {
-  return {name, ordinal, DeliveryRule::Display, call, nullptr};
+constexpr ExportCall Display(std::string_view name, std::uint32_t ordinal, BufferExportCall call, GatherCall gather) {
+  return {name, ordinal, DeliveryRule::Display, call, nullptr, gather};
 }
 
 constexpr std::array<ExportCall, 12> kExportCalls = {{
-    Binding("GetBindingBios", 1, CallGetBindingBios),
-    Binding("GetBindingHardDrive", 2, CallGetBindingHardDrive),
-    Binding("GetBindingMacAddress", 3, CallGetBindingMacAddress),
-    Binding("GetBindingMotherBoard", 4, CallGetBindingMotherBoard),
-    Binding("GetBindingProcessor", 5, CallGetBindingProcessor),
-    Binding("GetBindingUserName", 6, CallGetBindingUserName),
-    Binding("GetBindingVideo", 7, CallGetBindingVideo),
-    Binding("GetBindingWindows", 8, CallGetBindingWindows),
-    Display("GetDisplayComputerName", 9, CallGetDisplayComputerName),
-    Display("GetDisplayLocalIpV4", 10, CallGetDisplayLocalIpV4),
-    Display("GetDisplayUserName", 11, CallGetDisplayUserName),
-    {"IsVirtualMachine", 12, DeliveryRule::Flag, nullptr, CallIsVirtualMachine},
+    Binding("GetBindingBios", 1, CallGetBindingBios, GatherGetBindingBios),
+    Binding("GetBindingHardDrive", 2, CallGetBindingHardDrive, GatherGetBindingHardDrive),
+    Binding("GetBindingMacAddress", 3, CallGetBindingMacAddress, GatherGetBindingMacAddress),
+    Binding("GetBindingMotherBoard", 4, CallGetBindingMotherBoard, GatherGetBindingMotherBoard),
+    Binding("GetBindingProcessor", 5, CallGetBindingProcessor, GatherGetBindingProcessor),
+    Binding("GetBindingUserName", 6, CallGetBindingUserName, GatherGetBindingUserName),
+    Binding("GetBindingVideo", 7, CallGetBindingVideo, GatherGetBindingVideo),
+    Binding("GetBindingWindows", 8, CallGetBindingWindows, GatherGetBindingWindows),
+    Display("GetDisplayComputerName", 9, CallGetDisplayComputerName, GatherGetDisplayComputerName),
+    Display("GetDisplayLocalIpV4", 10, CallGetDisplayLocalIpV4, GatherGetDisplayLocalIpV4),
+    Display("GetDisplayUserName", 11, CallGetDisplayUserName, GatherGetDisplayUserName),
+    {"IsVirtualMachine", 12, DeliveryRule::Flag, nullptr, CallIsVirtualMachine, nullptr},
 }};
 
 }  // namespace

@@ -21,12 +21,28 @@ enum class DeliveryRule { Binding, Display, Flag };
 using BufferExportCall = void (*)(const Platform& platform, std::uint8_t* buffer);
 using FlagExportCall = std::uint32_t (*)(const Platform& platform);
 
+// Receives what one buffer export's source gathered (a binding) or made (a display text), while
+// those bytes live; the export's delivery rule is applied to them afterwards, or, for a tool
+// that explains a value, not at all.
+class GatheredBytesSink {
+ public:
+  virtual void Take(std::span<const std::uint8_t> bytes) = 0;
+
+ protected:
+  ~GatheredBytesSink() = default;
+};
+
+// The gathering step of a buffer export, apart from its delivery: runs the export's source over
+// the platform and hands its bytes to the sink once. A source that is not built hands nothing.
+using GatherCall = void (*)(const Platform& platform, GatheredBytesSink& sink);
+
 struct ExportCall {
   std::string_view name;
   std::uint32_t ordinal;
   DeliveryRule rule;
   BufferExportCall withBuffer;  // null for the flag export
   FlagExportCall flag;          // null for the others
+  GatherCall gather;            // null for the flag export; withBuffer is gather, then delivery
 };
 
 // All twelve, in alphabetical order of their names, which is also their ordinal order.

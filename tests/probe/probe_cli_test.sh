@@ -54,7 +54,7 @@ expect version 0 "$work/version.txt" "" -- --version
 expect unknown-option 2 none "orvprobe: unknown argument: --frobnicate" -- --frobnicate
 expect replay-without-file 2 none "orvprobe: --replay needs a FILE" -- --replay
 expect dll-without-path 2 none "orvprobe: --dll needs a PATH" -- --dll
-expect replay-and-record 2 none "orvprobe: give at most one of --replay and --record" -- --replay a --record b
+expect replay-and-record 2 none "orvprobe: give at most one of --replay, --record and --diff" -- --replay a --record b
 expect replay-with-dll 2 none "orvprobe: --dll has no meaning with --replay" -- --replay a --dll b
 expect record-with-dll 2 none "orvprobe: --dll has no meaning with --record" -- --record a --dll b
 expect record-with-json 2 none "orvprobe: --json has no meaning with --record" -- --record a --json
@@ -76,6 +76,17 @@ expect rejects-widechar 1 none "orvprobe: $w/widechar.json: userName: character 
   -- --replay "$w/widechar.json" --json
 expect replay-json 0 "$fixtures/windows10.expected.json" "" -- --replay "$fixtures/windows10.json" --json
 expect replay-table 0 some "" -- --replay "$fixtures/windows10.json"
+
+# --diff: 0 when every value is equal, 3 when some differ, 1 for a rejected snapshot.
+sed 's/"ab"/"abc"/' "$fixtures/windows10.json" >"$work/renamed.json"
+expect diff-equal 0 some "" -- --diff "$fixtures/windows10.json" "$fixtures/windows10.json"
+expect diff-differs 3 some "" -- --diff "$fixtures/windows10.json" "$work/renamed.json" --json
+expect diff-rejected 1 none "orvprobe: $w/version2.json: snapshot: unsupported format version 2 (supported: 1)" \
+  -- --diff "$fixtures/windows10.json" "$w/version2.json"
+expect diff-one-file 2 none "orvprobe: --diff needs two FILEs" -- --diff "$fixtures/windows10.json"
+expect diff-with-dll 2 none "orvprobe: --dll has no meaning with --diff" -- --diff a b --dll c
+expect explain-with-record 2 none "orvprobe: --explain goes with a live probe or --replay" -- --record a --explain
+expect explain-replay 0 some "" -- --replay "$fixtures/windows10.json" --explain --json
 
 # The table says which exports a recording did not cover, and why.
 "${runner[@]}" "$probe" --replay "$fixtures/recording-without-cpuid.json" >"$work/table" 2>&1

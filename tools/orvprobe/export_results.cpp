@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "delivery.h"
+#include "printable_text.h"
 #include "hex_codec.h"
 
 namespace orv::probe {
@@ -45,21 +46,6 @@ std::optional<Bytes> WrittenBytes(const ExportInvoker& invoke, const ExportCall&
 
 std::string Hex(const Bytes& bytes) { return EncodeHex(bytes, HexCase::Lower); }
 
-// Display texts are ANSI bytes: show printable ASCII as it is and everything else escaped, so
-// the table never sends raw control bytes to a terminal.
-std::string Readable(const Bytes& bytes) {
-  std::string out;
-  for (const std::uint8_t b : bytes) {
-    if (b >= 0x20 && b <= 0x7E && b != '\\') {
-      out.push_back(static_cast<char>(b));
-    } else {
-      out.append("\\x");
-      AppendHexByte(out, b, HexCase::Lower);
-    }
-  }
-  return out;
-}
-
 std::string JoinedNames(const std::vector<std::string_view>& names, std::string_view quote, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -85,21 +71,31 @@ std::vector<ExportResult> CollectExportResults(const ExportInvoker& invoke) {
   return results;
 }
 
+std::string ResultValueJson(const ExportResult& r) {
+  if (!r.notRecorded.empty()) return std::string("{\"notRecorded\": [").append(JoinedNames(r.notRecorded, "\"", ", ")).append("]}");
+  if (r.rule == DeliveryRule::Flag) return std::to_string(r.flag);
+  if (r.written) return std::string("\"").append(Hex(*r.written)).append("\"");
+  return "null";
+}
+
+std::string ResultValueText(const ExportResult& r) {
+  if (!r.notRecorded.empty()) return std::string("(not recorded: ").append(JoinedNames(r.notRecorded, "", ", ")).append(")");
+  if (r.rule == DeliveryRule::Flag) {
+    return std::string(r.flag != 0 ? "hypervisor present (" : "no hypervisor (").append(std::to_string(r.flag)).append(")");
+  }
+  if (!r.written) return "(nothing written)";
+  if (r.rule == DeliveryRule::Display) {
+    return std::string("\"").append(PrintableText(*r.written)).append("\"  [").append(Hex(*r.written)).append("]");
+  }
+  return Hex(*r.written);
+}
+
 // Built by appending pieces: GCC 12's -Wrestrict misfires on `"..." + std::string` at -O3.
 std::string FormatResultsJson(const std::vector<ExportResult>& results) {
   std::string out = "{\n";
   for (std::size_t i = 0; i < results.size(); ++i) {
     const ExportResult& r = results[i];
-    out.append("  \"").append(r.name).append("\": ");
-    if (!r.notRecorded.empty()) {
-      out.append("{\"notRecorded\": [").append(JoinedNames(r.notRecorded, "\"", ", ")).append("]}");
-    } else if (r.rule == DeliveryRule::Flag) {
-      out.append(std::to_string(r.flag));
-    } else if (r.written) {
-      out.append("\"").append(Hex(*r.written)).append("\"");
-    } else {
-      out.append("null");
-    }
+    out.append("  \"").append(r.name).append("\": ").append(ResultValueJson(r));
     out.append(i + 1 < results.size() ? ",\n" : "\n");
   }
   out.append("}\n");
@@ -111,17 +107,7 @@ std::string FormatResultsTable(const std::vector<ExportResult>& results) {
   for (const ExportResult& r : results) {
     std::string line(r.name);
     line.resize(24, ' ');
-    if (!r.notRecorded.empty()) {
-      line.append("(not recorded: ").append(JoinedNames(r.notRecorded, "", ", ")).append(")");
-    } else if (r.rule == DeliveryRule::Flag) {
-      line.append(r.flag != 0 ? "hypervisor present (" : "no hypervisor (").append(std::to_string(r.flag)).append(")");
-    } else if (!r.written) {
-      line.append("(nothing written)");
-    } else if (r.rule == DeliveryRule::Display) {
-      line.append("\"").append(Readable(*r.written)).append("\"  [").append(Hex(*r.written)).append("]");
-    } else {
-      line.append(Hex(*r.written));
-    }
+    line.append(ResultValueText(r));
     out.append(line).append("\n");
   }
   return out;

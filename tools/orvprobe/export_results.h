@@ -46,6 +46,10 @@ struct ExportMisbehaved {
 // {"notRecorded": [<section names>]}.
 [[nodiscard]] std::string FormatResultsJson(const std::vector<ExportResult>& results);
 
+// One result's value as the JSON object above has it, and as the table shows it.
+[[nodiscard]] std::string ResultValueJson(const ExportResult& result);
+[[nodiscard]] std::string ResultValueText(const ExportResult& result);
+
 // A table for people: hex for bindings, the text itself (with its hex) for display exports.
 [[nodiscard]] std::string FormatResultsTable(const std::vector<ExportResult>& results);
 

@@ -105,6 +105,23 @@ LiveOutcome ProbeLive(const std::string& dllPath) {
   return outcome;
 }
 
+std::vector<ExportExplanation> ExplainLive() {
+  const ComScope com;
+  const win32::Win32Platform platform;
+  return ExplainExports(platform.view(), [](std::string_view) { return std::vector<std::string_view>{}; });
+}
+
+std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vector<ExportExplanation>& explained) {
+  for (std::size_t i = 0; i < dll.size() && i < explained.size(); ++i) {
+    const ExportResult& e = explained[i].result;
+    if (dll[i].written != e.written || dll[i].flag != e.flag) {
+      return "the DLL gives " + ResultValueText(dll[i]) + " for " + std::string(dll[i].name) +
+             ", the probe's own library code " + ResultValueText(e) + ": they are different builds";
+    }
+  }
+  return {};
+}
+
 std::string RecordLive(const std::string& path) {
   const win32::Win32Platform platform;
   const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "explain/explain.h"
 #include "export_results.h"
 
 namespace orv::probe {
@@ -15,6 +16,14 @@ struct LiveOutcome {
 
 // `dllPath` empty: OrvNativeSupportX64.dll next to this executable.
 [[nodiscard]] LiveOutcome ProbeLive(const std::string& dllPath);
+
+// The explanation of every export over this machine, the probe's own copy of the library code
+// run over Win32 with COM initialised on this thread, as a host would have it.
+[[nodiscard]] std::vector<ExportExplanation> ExplainLive();
+
+// "" when the DLL's results are the explained values, else a message naming the first export
+// that differs.
+[[nodiscard]] std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vector<ExportExplanation>& explained);
 
 // Writes a snapshot of this machine to `path`; returns an error message or "".
 [[nodiscard]] std::string RecordLive(const std::string& path);

@@ -3,8 +3,9 @@
 namespace orv::probe {
 
 const char* ProbeUsage() {
-  return "usage: orvprobe [--json] [--dll PATH]\n"
-         "       orvprobe --replay FILE [--json]\n"
+  return "usage: orvprobe [--explain] [--json] [--dll PATH]\n"
+         "       orvprobe --replay FILE [--explain] [--json]\n"
+         "       orvprobe --diff A.json B.json [--json]\n"
          "       orvprobe --record FILE\n"
          "\n"
          "Prints the twelve results of OrvNativeSupportX64.dll: binding values as hex, display\n"
@@ -18,12 +19,17 @@ const char* ProbeUsage() {
          "  --record FILE   write a snapshot of this machine to FILE (Windows, or Wine); it holds\n"
          "                  only what was read, and replaying it gives the live results, with the\n"
          "                  exports whose facts were not read shown as not recorded\n"
+         "  --explain       for each export, the platform calls its source made with their\n"
+         "                  answers, the bytes it gathered and the value they give\n"
+         "  --diff A B      replay two snapshots of one machine and show which values differ and\n"
+         "                  the recorded facts behind each of them that differ\n"
          "  --json          print the results as one JSON object (see docs/snapshot-format.md)\n"
          "  --version       print the release of the probe\n"
          "  --help          print this text\n"
          "\n"
-         "Exit status: 0 success, 1 the snapshot was rejected or the probe failed (message on\n"
-         "standard error, nothing on standard output), 2 usage error.\n";
+         "Exit status: 0 success (--diff: every value equal), 1 a snapshot was rejected or the\n"
+         "probe failed (message on standard error, nothing on standard output), 2 usage error,\n"
+         "3 (--diff) some values differ.\n";
 }
 
 const char* ProbeVersionLine() { return "orvprobe " ORV_PROJECT_VERSION "\n"; }
@@ -40,16 +46,23 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       return true;
     };
     if (arg == "--help" || arg == "-h") {
-      return {ProbeOptions{ProbeMode::Help, false, {}, {}}, {}};
+      return {ProbeOptions{ProbeMode::Help, false, {}, {}, {}, false}, {}};
     } else if (arg == "--version") {
-      return {ProbeOptions{ProbeMode::Version, false, {}, {}}, {}};
+      return {ProbeOptions{ProbeMode::Version, false, {}, {}, {}, false}, {}};
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--dll") {
       if (!takeValue(options.dllPath)) return {std::nullopt, "--dll needs a PATH"};
       dllGiven = true;
+    } else if (arg == "--explain") {
+      options.explain = true;
+    } else if (arg == "--diff") {
+      if (modeGiven) return {std::nullopt, "give at most one of --replay, --record and --diff"};
+      modeGiven = true;
+      options.mode = ProbeMode::Diff;
+      if (!takeValue(options.file) || !takeValue(options.otherFile)) return {std::nullopt, "--diff needs two FILEs"};
     } else if (arg == "--replay" || arg == "--record") {
-      if (modeGiven) return {std::nullopt, "give at most one of --replay and --record"};
+      if (modeGiven) return {std::nullopt, "give at most one of --replay, --record and --diff"};
       modeGiven = true;
       options.mode = arg == "--replay" ? ProbeMode::Replay : ProbeMode::Record;
       if (!takeValue(options.file)) return {std::nullopt, arg + " needs a FILE"};
@@ -62,6 +75,9 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
   if (options.mode == ProbeMode::Replay && dllGiven) return {std::nullopt, "--dll has no meaning with --replay"};
   if (options.mode == ProbeMode::Record && dllGiven) return {std::nullopt, "--dll has no meaning with --record"};
   if (options.mode == ProbeMode::Record && options.json) return {std::nullopt, "--json has no meaning with --record"};
+  if (options.mode == ProbeMode::Diff && dllGiven) return {std::nullopt, "--dll has no meaning with --diff"};
+  const bool explainable = options.mode == ProbeMode::Live || options.mode == ProbeMode::Replay;
+  if (options.explain && !explainable) return {std::nullopt, "--explain goes with a live probe or --replay"};
   return {options, {}};
 }
 

@@ -6,13 +6,15 @@
 
 namespace orv::probe {
 
-enum class ProbeMode { Live, Replay, Record, Help, Version };
+enum class ProbeMode { Live, Replay, Record, Diff, Help, Version };
 
 struct ProbeOptions {
   ProbeMode mode = ProbeMode::Live;
   bool json = false;
   std::string dllPath;   // live only; empty: next to the executable
-  std::string file;      // the snapshot to replay or to write
+  std::string file;      // the snapshot to replay or to write; the first of --diff
+  std::string otherFile; // the second snapshot of --diff
+  bool explain = false;  // live or replay: the calls, gathered bytes and value of each export
 };
 
 struct ParsedOptions {

@@ -6,7 +6,6 @@
 #include "platform/emulated/emulated_platform.h"
 
 namespace orv::probe {
-namespace {
 
 std::vector<std::string_view> SectionsNotRecorded(const Snapshot& snapshot, std::string_view exportName) {
   const SnapshotSections needed = ExportSections(exportName);
@@ -17,8 +16,6 @@ std::vector<std::string_view> SectionsNotRecorded(const Snapshot& snapshot, std:
   }
   return missing;
 }
-
-}  // namespace
 
 std::vector<ExportResult> ReplaySnapshot(const Snapshot& snapshot) {
   const EmulatedPlatform emulated(snapshot);
