@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SwapMovesDecodedZero", "41004243", true, "\0ACB"sv},
         // After the swap only spaces stand before the zero: the text stays as it is.
         TextCase{"SwapLeavesOnlySpaces", "  G", true, "  \0G"sv},
+        // The tab reads as digit 0 in the pairs but stops the copy at once: the decoded letters
+        // stay behind the empty text, and byte 19 is one of them. Redoing the copy in a cleared
+        // buffer would lose them.
+        TextCase{"DecodedBytesStayBehindAnEmptyCopy",
+                 "\t0" "41414141414141414141414141414141414141414141414141" "zz", false,
+                 "\0" "AAAAAAAAAAAAAAAAAAAAAAAAA"sv},
         // The copy stops at 0x01, so the text is empty, but byte 19 holds T.
         TextCase{"EmptyTextWithLetterAt19", "ABCDEFGHIJKLMNOPQRSTUV\x01", false, "\0BCDEFGHIJKLMNOPQRSTUV"sv}),
     [](const auto& row) { return std::string(row.param.name); });
