@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build and the tests need and this machine lacks.
+# Installs, with apt-get, exactly the Debian packages the build and the tests use, where this
+# machine lacks them. Checked on a fresh Debian 12 root by scripts/check-fresh-debian.sh.
 # Usage: scripts/bootstrap.sh [native|windows|all]   (default: all)
 set -euo pipefail
 
 want=${1:-all}
-native_packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libssl-dev nlohmann-json3-dev python3)
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nlohmann-json3-dev coreutils util-linux iproute2 xxd python3 llvm osslsigncode openssl)
+# The portable build and its tests (presets native, native-clang, native-sanitize).
+native_packages=(
+  cmake ninja-build g++ clang
+  libclang-rt-14-dev  # AddressSanitizer and UndefinedBehaviorSanitizer runtimes for clang 14
+  libgtest-dev libgmock-dev
+  libssl-dev          # OpenSSL's SHA-256, the digest tests' independent reference
+  nlohmann-json3-dev  # snapshots (the probe and its tests)
+  python3             # the published reference values' own checker (reference/check.py)
+)
+# The Windows build and everything run under Wine (preset windows, scripts/run-probe.sh).
+windows_packages=(
+  cmake ninja-build nlohmann-json3-dev
+  g++-mingw-w64-x86-64-posix  # with binutils-mingw-w64: objdump, nm and windres for the PE and release checks
+  wine64
+  coreutils util-linux  # od, sha256sum; unshare for the Wine tests' namespaces
+  iproute2              # ip: the adapters, addresses and routes the Wine tests make in their namespaces
+  xxd                   # hex to bytes in the network Wine test
+  python3               # the release checks (ZIP files, debug links) and JSON reading in the Wine tests
+  llvm                  # llvm-dlltool makes the MSVC import library
+  osslsigncode openssl  # signing the release with a throwaway certificate
+)
 
 case "$want" in
   native) packages=("${native_packages[@]}") ;;
@@ -16,7 +36,7 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -3,7 +3,7 @@
 # error (its first line) with nothing on standard output, and --replay --json printing the
 # fixture's results.
 # Usage: probe_cli_test.sh PROBE FIXTURE_DIR [RUNNER...]
-set -u
+set -uo pipefail
 probe=$1
 fixtures=$2
 shift 2

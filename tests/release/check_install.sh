@@ -3,7 +3,7 @@
 # layout, stripped binaries whose debug files match their debug links, version resources from the
 # project version, Authenticode signing with a throwaway certificate, and the CPack ZIP.
 # Usage: check_install.sh BUILD_DIR VERSION OBJDUMP WINDRES NM
-set -u
+set -uo pipefail
 build=$1
 version=$2
 objdump=$3
@@ -44,8 +44,8 @@ done
 for name in OrvNativeSupportX64.dll orvprobe.exe; do
   binary=$prefix/bin/$name
   sections=$("$objdump" -h "$binary")
-  if printf '%s\n' "$sections" | grep -q '\.debug_'; then fail "$name still holds debug sections"; fi
-  "$objdump" -h "$binary.debug" | grep -q '\.debug_info' || fail "$name.debug holds no .debug_info"
+  if grep -q '\.debug_' <<<"$sections"; then fail "$name still holds debug sections"; fi
+  grep -q '\.debug_info' <<<"$("$objdump" -h "$binary.debug")" || fail "$name.debug holds no .debug_info"
   link=$("$objdump" -s -j .gnu_debuglink "$binary" 2>/dev/null | sed -n 's/^ [0-9a-f]\{4,\} \(\([0-9a-f]\{2,8\} \)\{1,4\}\).*/\1/p' | tr -d ' \n')
   python3 - "$link" "$name.debug" "$binary.debug" <<'PY' && ok "$name: stripped, debug link matches" || fail "$name: debug link"
 import sys, zlib
@@ -62,9 +62,9 @@ done
 IFS=. read -r major minor patch <<<"$version"
 for name in OrvNativeSupportX64.dll orvprobe.exe; do
   rc=$("$windres" -i "$prefix/bin/$name" -O rc 2>&1)
-  if printf '%s\n' "$rc" | grep -q "FILEVERSION $major, $minor, $patch, 0" &&
-     printf '%s\n' "$rc" | grep -q "VALUE \"ProductVersion\", \"$version\"" &&
-     printf '%s\n' "$rc" | grep -q "VALUE \"OriginalFilename\", \"$name\""; then
+  if grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$rc" &&
+     grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" &&
+     grep -q "VALUE \"OriginalFilename\", \"$name\"" <<<"$rc"; then
     ok "$name: version resource $version"
   else
     fail "$name: version resource"; printf '%s\n' "$rc"

@@ -8,6 +8,9 @@ probe=$1
 dll=$2
 scripts=$3
 . "$scripts/wine-env.sh"
+. "$scripts/require.sh"
+orv_require od:coreutils unshare:util-linux
+orv_require_namespaces
 
 work=$(mktemp -d)
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }

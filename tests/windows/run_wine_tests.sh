@@ -21,9 +21,12 @@
 #    its terminating zero counted.
 # The whole run is in its own UTS namespace (host names) and network namespace (nothing can
 # leave the machine; the programs need no network).
-set -u
+set -uo pipefail
 
 if [ "${ORV_WINE_NAMESPACED:-}" != 1 ]; then
+  . "$(dirname "$0")/../../scripts/require.sh"
+  orv_require od:coreutils sha256sum:coreutils unshare:util-linux ip:iproute2
+  orv_require_namespaces
   exec env ORV_WINE_NAMESPACED=1 unshare --uts --net "$0" "$@"
 fi
 
@@ -63,7 +66,9 @@ sha256_of_hex() {
     echo "fact of $((${#hex} / 2)) bytes: 55 mod 64, sha256sum is no reference for it" >&2
     exit 1
   fi
-  printf '%s' "$hex" | xxd -r -p | sha256sum | cut -d' ' -f1
+  case $hex in *[!0-9a-fA-F]*) echo "not hex: $hex" >&2; exit 1 ;; esac
+  # printf turns each \xHH into its byte, zero bytes included.
+  printf "$(printf '%s' "$hex" | sed 's/../\\x&/g')" | sha256sum | cut -d' ' -f1
 }
 
 set_host_name() {
