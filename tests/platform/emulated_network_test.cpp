@@ -82,6 +82,21 @@ TEST(EmulatedSocketsTest, CleanupWithoutStartupChangesNothing) {
   EXPECT_FALSE(sockets.GetHostName(area));
 }
 
+// Only the snapshot's own name resolves; a zero byte in it ends it, as for any C string.
+TEST(EmulatedSocketsTest, ResolvesTheHostNameOnly) {
+  Snapshot snapshot;
+  snapshot.sockets.hostStarted = true;
+  snapshot.sockets.hostName = Bytes{'p', 'c', 0, 'x'};
+  snapshot.sockets.addresses = std::vector<Ipv4Address>{{10, 0, 0, 1}, {10, 0, 0, 2}};
+  const EmulatedPlatform platform(snapshot);
+  const WindowsSockets& sockets = platform.view().sockets;
+  EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c', 0}), (Ipv4Address{10, 0, 0, 1}));
+  EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c', 0, 'x', 0}), (Ipv4Address{10, 0, 0, 1}));
+  EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 0}), std::nullopt);
+  EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c', 'x', 0}), std::nullopt);
+  EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c'}), std::nullopt);  // no zero: no name
+}
+
 TEST(EmulatedSocketsTest, OnlyVersionTwoPointTwoStarts) {
   Snapshot snapshot;
   const EmulatedPlatform platform(snapshot);

@@ -12,6 +12,7 @@
 #include "platform/win32/win32.h"
 
 #include <tlhelp32.h>
+#include <winsock2.h>
 
 #include <algorithm>
 #include <array>
@@ -401,6 +402,23 @@ void CheckLocalIpV4(Checks& checks, const Library& lib, const GuardedBuffer& gua
                 "GetDisplayLocalIpV4 writes " + found->second + " and nothing after it: wrote " + Hex(shown));
 }
 
+// Windows counts start-ups of Windows Sockets per process. The library's calls leave none of
+// their own behind, and a host that runs Windows Sockets itself keeps its one: its WSACleanup
+// releases the last start-up, and a second one finds nothing to release.
+void CheckSocketsPairing(Checks& checks, const Library& lib) {
+  std::array<unsigned char, kBufferSize> buffer{};
+  const BufferExport display = lib.Buffer("GetDisplayLocalIpV4");
+  display(buffer.data());
+  checks.Expect(::WSACleanup() == SOCKET_ERROR, "GetDisplayLocalIpV4 leaves no start-up of Windows Sockets behind");
+  WSADATA data{};
+  const bool started = ::WSAStartup(0x0202, &data) == 0;
+  for (int i = 0; i < 3; ++i) display(buffer.data());
+  const bool hostKept = ::WSACleanup() == 0;
+  const bool nothingLeft = ::WSACleanup() == SOCKET_ERROR;
+  checks.Expect(started && hostKept && nothingLeft,
+                "a host running Windows Sockets keeps its own start-up across GetDisplayLocalIpV4 calls");
+}
+
 void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
                   const std::map<std::string, std::string>& args) {
   const auto version = args.find("version");
@@ -587,6 +605,7 @@ int main(int argc, char** argv) {
   CheckComputerName(checks, lib, guarded, args);
   CheckMacAddress(checks, lib, guarded, args);
   CheckLocalIpV4(checks, lib, guarded, args);
+  CheckSocketsPairing(checks, lib);
   CheckWindows(checks, lib, guarded, args);
   CheckProcessor(checks, lib, guarded);
   CheckVideo(checks, lib, guarded, args);

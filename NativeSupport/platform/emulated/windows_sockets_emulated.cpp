@@ -31,13 +31,13 @@ bool EmulatedWindowsSockets::GetHostName(std::span<std::uint8_t> area) const {
   return true;
 }
 
-// The resolver knows the snapshot's host name only: a name passed on wrongly does not resolve.
+// The resolver knows the snapshot's host name only, as far as its first zero (all a C string
+// of it can say): a name passed on wrongly does not resolve.
 std::optional<Ipv4Address> EmulatedWindowsSockets::FirstHostAddress(std::span<const std::uint8_t> name) const {
   if (running_ == 0 || !sockets_.hostName || !sockets_.addresses) return std::nullopt;
   const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-  if (end == name.end() || !std::equal(name.begin(), end, sockets_.hostName->begin(), sockets_.hostName->end())) {
-    return std::nullopt;
-  }
+  const auto known = std::find(sockets_.hostName->begin(), sockets_.hostName->end(), std::uint8_t{0});
+  if (end == name.end() || !std::equal(name.begin(), end, sockets_.hostName->begin(), known)) return std::nullopt;
   if (sockets_.addresses->empty()) return std::nullopt;
   return sockets_.addresses->front();
 }
