@@ -28,6 +28,15 @@ x86_64-w64-mingw32-gcc-posix $flags -I"$prefix/include" "$sample/main.c" "$prefi
 orv_wine_prefix "$work/wine-prefix"
 cd "$work/sample"
 "$ORV_WINE" "$prefix/bin/orvprobe.exe" --json >probe.json
+# The live explanation runs the probe's own copy of the library code; it fails when the DLL's
+# values are not the explained ones, and its values are the probe's.
+if "$ORV_WINE" "$prefix/bin/orvprobe.exe" --explain --json >explain.json &&
+   python3 -c 'import json, sys; e = json.load(open("explain.json")); p = json.load(open("probe.json"))
+sys.exit(0 if len(e) == 12 and all(e[n]["value"] == p[n] for n in p) else 1)'; then
+  echo "ok   live --explain gives the DLL's values"
+else
+  echo "FAIL live --explain"; failures=$((failures + 1))
+fi
 for host in orv_sample_host.exe msvc_import_lib_host.exe; do
   "$ORV_WINE" "$host" >"$host.txt"
   if python3 - probe.json "$host.txt" <<'PY'; then echo "ok   $host prints the probe's twelve values"; else echo "FAIL $host"; cat "$host.txt"; failures=$((failures + 1)); fi
