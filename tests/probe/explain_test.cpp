@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "explain/call_runs.h"
 #include "explain/explain.h"
 #include "replay.h"
 #include "snapshot_json.h"
@@ -126,6 +127,20 @@ TEST(ExplainTest, AnExportWhoseFactsWereNotRecordedIsNotRun) {
   EXPECT_TRUE(windows.calls.empty());
   EXPECT_FALSE(windows.result.written);
   EXPECT_TRUE(Find(all, "GetBindingUserName").result.written);
+}
+
+TEST(ExplainTest, PeopleSeeARunOfLikeCallsAsOneLine) {
+  CallTrace calls;
+  for (int d = 0; d < 5; ++d) {
+    calls.push_back({"CreateFileA \\\\.\\PhysicalDrive" + std::to_string(d) + ", access 0x1", d == 1 ? "opened" : "fails"});
+  }
+  calls.push_back({"CreateFileA \\\\.\\Scsi0:, access 0x1", "fails"});
+  calls.push_back({"CreateFileA \\\\.\\Scsi1:, access 0x1", "fails"});
+  EXPECT_THAT(CallLinesForPeople(calls),
+              ElementsAreArray({"CreateFileA \\\\.\\PhysicalDrive0, access 0x1: fails",
+                                "CreateFileA \\\\.\\PhysicalDrive1, access 0x1: opened",
+                                "CreateFileA \\\\.\\PhysicalDrive2 to 4, access 0x1: fails (3 calls)",
+                                "CreateFileA \\\\.\\Scsi0:, access 0x1: fails", "CreateFileA \\\\.\\Scsi1:, access 0x1: fails"}));
 }
 
 // The explained values are the replayed ones for every published reference case.

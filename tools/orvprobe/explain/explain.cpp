@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "delivery.h"
+#include "explain/call_runs.h"
 #include "explain/trace_format.h"
 #include "explain/tracing_platform.h"
 #include "export_calls.h"
@@ -88,7 +89,7 @@ std::string FormatExplanationText(const std::vector<ExportExplanation>& explanat
   for (const ExportExplanation& e : explanations) {
     out.append(e.result.name).append(": ").append(ResultValueText(e.result)).append("\n");
     if (!e.result.notRecorded.empty()) continue;
-    for (const TracedCall& c : e.calls) out.append("  ").append(c.call).append(": ").append(c.answer).append("\n");
+    for (const std::string& line : CallLinesForPeople(e.calls)) out.append("  ").append(line).append("\n");
     if (e.result.rule != DeliveryRule::Flag) {
       if (e.gathered) {
         out.append("  gathered ").append(CountedText(*e.gathered)).append("\n");
