@@ -13,6 +13,7 @@ native_packages=(
   libssl-dev          # OpenSSL's SHA-256, the digest tests' independent reference
   nlohmann-json3-dev  # snapshots (the probe and its tests)
   python3             # the published reference values' own checker (reference/check.py)
+  libbenchmark-dev    # Google Benchmark: the native benchmarks (scripts/run-benchmarks.sh)
 )
 # The Windows build and everything run under Wine (preset windows, scripts/run-probe.sh).
 windows_packages=(

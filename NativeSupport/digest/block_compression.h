@@ -5,6 +5,7 @@
 // once for both.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +21,20 @@ void CompressBlocksScalar(DigestState& state, const std::uint8_t* blocks, std::s
 void CompressBlocksWithShaExtensions(DigestState& state, const std::uint8_t* blocks,
                                      std::size_t count) noexcept;
 
+namespace detail {
+// Null until the first digest asks. Constant-initialised, so the DLL has nothing to run when it
+// loads.
+extern std::atomic<BlockCompression> chosenBlockCompression;
+[[nodiscard]] BlockCompression ChooseBlockCompression() noexcept;
+}  // namespace detail
+
 // The fastest form this processor runs, decided on the first call and kept for the life of the
 // process: asking CPUID on every digest would cost more than a short digest itself, and far more
-// under a hypervisor, which traps the instruction.
-[[nodiscard]] BlockCompression ChosenBlockCompression() noexcept;
+// under a hypervisor, which traps the instruction. Inline, because a short digest notices even
+// the cost of a call.
+[[nodiscard]] inline BlockCompression ChosenBlockCompression() noexcept {
+  const BlockCompression chosen = detail::chosenBlockCompression.load(std::memory_order_relaxed);
+  return chosen != nullptr ? chosen : detail::ChooseBlockCompression();
+}
 
 }  // namespace orv

@@ -16,6 +16,8 @@ struct DigestContext {
   DigestState state = kInitialState;
   std::uint32_t bitCount = 0;   // modulo 2^32, as every issued value was made
   std::uint32_t blockFill = 0;  // bytes waiting in `block`, 0 to 63 between calls
+  // Zero from `blockFill` to the end between calls, so the padding only has to set its 0x80 and
+  // the count.
   std::array<std::uint8_t, 64> block{};
 };
 
