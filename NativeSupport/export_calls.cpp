@@ -52,7 +52,7 @@ void GatherGetBindingHardDrive(const Platform& platform, GatheredBytesSink& sink
 }
 
 void GatherGetBindingUserName(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(CollectUserName(platform.accounts));
+  sink.Take(CollectUserName(platform.accounts).view());
 }
 
 // Both texts are bounded and held in place: these two exports allocate nothing.
@@ -73,7 +73,7 @@ void GatherGetBindingWindows(const Platform& platform, GatheredBytesSink& sink) 
 }
 
 void GatherGetDisplayComputerName(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(CollectComputerName(platform.accounts));
+  sink.Take(CollectComputerName(platform.accounts).view());
 }
 
 void GatherGetDisplayLocalIpV4(const Platform& platform, GatheredBytesSink& sink) {
@@ -81,7 +81,7 @@ void GatherGetDisplayLocalIpV4(const Platform& platform, GatheredBytesSink& sink
 }
 
 void GatherGetDisplayUserName(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(CollectUserName(platform.accounts));
+  sink.Take(CollectUserName(platform.accounts).view());
 }
 
 }  // namespace

@@ -180,8 +180,10 @@ TEST_P(EmulatedNameTest, NameFitsTheAreaWithItsZeroOrTheCallFails) {
   snapshot.computerName = Repeat(GetParam().length, 'C');
   const EmulatedPlatform platform(snapshot);
   const Platform p = platform.view();
-  const SourceBytes user = CollectUserName(p.accounts);
-  const DisplayText computer = CollectComputerName(p.accounts);
+  const NameArea userName = CollectUserName(p.accounts);
+  const NameArea computerName = CollectComputerName(p.accounts);
+  const auto user = userName.view();
+  const auto computer = computerName.view();
   if (!GetParam().fits) {
     EXPECT_THAT(user, IsEmpty());
     EXPECT_THAT(computer, IsEmpty());
@@ -200,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, EmulatedNameTest,
 TEST(EmulatedNameTest, FailingCallsGiveNothing) {
   const Snapshot snapshot;  // userName and computerName null
   const EmulatedPlatform platform(snapshot);
-  EXPECT_THAT(CollectUserName(platform.view().accounts), IsEmpty());
-  EXPECT_THAT(CollectComputerName(platform.view().accounts), IsEmpty());
+  EXPECT_THAT(CollectUserName(platform.view().accounts).view(), IsEmpty());
+  EXPECT_THAT(CollectComputerName(platform.view().accounts).view(), IsEmpty());
 }
 
 TEST(EmulatedProcessorTest, AnswersByLeafAndZerosForUnlistedLeaves) {

@@ -20,8 +20,14 @@ constexpr std::array<std::uint32_t, 8> kRecordedLeaves = {0x00000000, 0x00000001
 
 // Asked as the sources ask: a name that does not fit the area fails here as it fails there, and
 // is recorded as a failing call. The user name's count includes its zero; the snapshot does not.
+std::optional<Bytes> RecordName(const AccountNames& accounts, NameQuery query) {
+  NameArea name;
+  if (!ReadNameArea(accounts, query, name)) return std::nullopt;
+  return Bytes(name.view().begin(), name.view().end());
+}
+
 std::optional<Bytes> RecordUserName(const AccountNames& accounts) {
-  auto name = ReadNameArea(accounts, &AccountNames::ReadUserName);
+  auto name = RecordName(accounts, &AccountNames::ReadUserName);
   if (name && !name->empty()) name->pop_back();
   return name;
 }
@@ -86,7 +92,7 @@ Snapshot RecordSnapshot(const Platform& platform) {
   snapshot.MarkRecorded(SnapshotSection::Os);
   snapshot.userName = RecordUserName(platform.accounts);
   snapshot.MarkRecorded(SnapshotSection::UserName);
-  snapshot.computerName = ReadNameArea(platform.accounts, &AccountNames::ReadComputerName);
+  snapshot.computerName = RecordName(platform.accounts, &AccountNames::ReadComputerName);
   snapshot.MarkRecorded(SnapshotSection::ComputerName);
   RecordProductId(platform.registry, kNtCurrentVersionKey, snapshot);
   RecordProductId(platform.registry, kLegacyCurrentVersionKey, snapshot);

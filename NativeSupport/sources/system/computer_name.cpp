@@ -5,8 +5,10 @@
 namespace orv {
 
 // Unlike the user name, GetComputerNameA leaves the zero out of its count, and so does the text.
-DisplayText CollectComputerName(const AccountNames& accounts) {
-  return ReadNameArea(accounts, &AccountNames::ReadComputerName).value_or(DisplayText{});
+NameArea CollectComputerName(const AccountNames& accounts) {
+  NameArea name;
+  static_cast<void>(ReadNameArea(accounts, &AccountNames::ReadComputerName, name));
+  return name;
 }
 
 }  // namespace orv

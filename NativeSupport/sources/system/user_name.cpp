@@ -5,8 +5,10 @@
 namespace orv {
 
 // GetUserNameA counts the terminating zero, so it is part of the bytes.
-SourceBytes CollectUserName(const AccountNames& accounts) {
-  return ReadNameArea(accounts, &AccountNames::ReadUserName).value_or(SourceBytes{});
+NameArea CollectUserName(const AccountNames& accounts) {
+  NameArea name;
+  static_cast<void>(ReadNameArea(accounts, &AccountNames::ReadUserName, name));
+  return name;
 }
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "bytes.h"
 #include "fakes/fake_account_names.h"
 
 namespace orv {
@@ -32,7 +33,7 @@ class CollectComputerNameTest : public ::testing::TestWithParam<ComputerNameCase
 TEST_P(CollectComputerNameTest, GathersTheNameWithoutAZero) {
   FakeAccountNames accounts;
   accounts.computer = GetParam().answer;
-  EXPECT_THAT(CollectComputerName(accounts), ElementsAreArray(GetParam().gathered));
+  EXPECT_THAT(CollectComputerName(accounts).view(), ElementsAreArray(GetParam().gathered));
 }
 
 INSTANTIATE_TEST_SUITE_P(

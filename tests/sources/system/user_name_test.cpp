@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "bytes.h"
 #include "fakes/fake_account_names.h"
 
 namespace orv {
@@ -38,7 +39,7 @@ class CollectUserNameTest : public ::testing::TestWithParam<UserNameCase> {};
 TEST_P(CollectUserNameTest, GathersTheNameWithItsZero) {
   FakeAccountNames accounts;
   accounts.user = GetParam().answer;
-  EXPECT_THAT(CollectUserName(accounts), ElementsAreArray(GetParam().gathered));
+  EXPECT_THAT(CollectUserName(accounts).view(), ElementsAreArray(GetParam().gathered));
 }
 
 INSTANTIATE_TEST_SUITE_P(
