@@ -6,6 +6,7 @@
 
 #include <intrin.h>
 
+#include "host_support.h"
 #include "platform/win32/win32.h"
 
 namespace orv::winbench {
@@ -24,15 +25,7 @@ void ComputerName() {
   static_cast<void>(::GetComputerNameA(area.data(), &size));
 }
 
-OSVERSIONINFOA Version() {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  static_cast<void>(::GetVersionExA(&info));
-#pragma GCC diagnostic pop
-  return info;
-}
+OSVERSIONINFOA Version() { return wintest::PlatformVersion(); }
 
 // The version, the key for it, the ProductId's size through a one-byte buffer, then the value
 // into a buffer one byte longer than that size.

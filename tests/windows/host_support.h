@@ -65,6 +65,17 @@ class GuardedBuffer {
   std::uint8_t* base_ = nullptr;
 };
 
+// The version record as the library asks for it: all zero but its size, the result not examined.
+inline OSVERSIONINFOA PlatformVersion() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  static_cast<void>(::GetVersionExA(&info));
+#pragma GCC diagnostic pop
+  return info;
+}
+
 inline std::string Hex(const std::vector<std::uint8_t>& bytes) { return test::ToHex(bytes.data(), bytes.size()); }
 
 // Expectations from the driver script; a malformed one is a failed check, not an exception.

@@ -423,12 +423,7 @@ void CheckWindows(Checks& checks, const Library& lib, const GuardedBuffer& guard
                   const std::map<std::string, std::string>& args) {
   const auto version = args.find("version");
   if (version != args.end()) {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    static_cast<void>(::GetVersionExA(&info));
-#pragma GCC diagnostic pop
+    const OSVERSIONINFOA info = orv::wintest::PlatformVersion();
     const std::string reported =
         std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion);
     checks.Expect(reported == version->second,
