@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-
-#include <intrin.h>
+#include <cstring>
 
 #include "host_support.h"
 #include "platform/win32/win32.h"
+
+#include <intrin.h>
+#include <winsock2.h>
 
 namespace orv::winbench {
 namespace {
@@ -168,6 +170,40 @@ void HardDrive() {
   DrivesBySmartFallback();
 }
 
+// --- Network ---
+
+// iphlpapi.dll from the system folder for each call, and one GetAdaptersInfo into 16 records.
+void AdapterList() {
+  const HMODULE iphlpapi = ::LoadLibraryExW(L"iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (iphlpapi == nullptr) return;
+  using GetAdaptersInfoCall = ULONG(WINAPI*)(void*, PULONG);
+  const auto getAdaptersInfo = reinterpret_cast<GetAdaptersInfoCall>(
+      reinterpret_cast<void*>(::GetProcAddress(iphlpapi, "GetAdaptersInfo")));
+  if (getAdaptersInfo != nullptr) {
+    alignas(8) std::array<std::uint8_t, 16 * 704> list;
+    ULONG size = list.size();
+    static_cast<void>(getAdaptersInfo(list.data(), &size));
+  }
+  ::FreeLibrary(iphlpapi);
+}
+
+// Windows Sockets 2.2 started and cleaned up around the host name, its first address and the
+// address's text.
+void LocalIpV4() {
+  WSADATA data;
+  const bool started = ::WSAStartup(0x0202, &data) == 0;
+  std::array<char, 64> name{};
+  if (::gethostname(name.data(), name.size()) != SOCKET_ERROR) {
+    const hostent* entry = ::gethostbyname(name.data());
+    if (entry != nullptr && entry->h_addr_list != nullptr && entry->h_addr_list[0] != nullptr) {
+      in_addr address;
+      std::memcpy(&address, entry->h_addr_list[0], sizeof address);
+      static_cast<void>(::inet_ntoa(address));
+    }
+  }
+  if (started) ::WSACleanup();
+}
+
 struct Row {
   std::string_view name;
   BareCalls calls;
@@ -175,11 +211,13 @@ struct Row {
 
 constexpr std::array kRows = {
     Row{"GetBindingHardDrive", HardDrive},
+    Row{"GetBindingMacAddress", AdapterList},
     Row{"GetBindingProcessor", ProcessorIdentity},
     Row{"GetBindingUserName", UserName},
     Row{"GetBindingVideo", DisplayDevice},
     Row{"GetBindingWindows", WindowsIdentity},
     Row{"GetDisplayComputerName", ComputerName},
+    Row{"GetDisplayLocalIpV4", LocalIpV4},
     Row{"GetDisplayUserName", UserName},
     Row{"IsVirtualMachine", HypervisorFlag},
 };
