@@ -104,12 +104,13 @@ constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     {"GetBindingMacAddress", GetBindingMacAddress, true},
     {"GetBindingMotherBoard", GetBindingMotherBoard, false},
     {"GetBindingProcessor", GetBindingProcessor, false},
-    {"GetBindingUserName", GetBindingUserName, true},
+    // The names are read and delivered in place, in their fixed 256-byte area.
+    {"GetBindingUserName", GetBindingUserName, false},
     {"GetBindingVideo", GetBindingVideo, false},
     {"GetBindingWindows", GetBindingWindows, true},
-    {"GetDisplayComputerName", GetDisplayComputerName, true},
+    {"GetDisplayComputerName", GetDisplayComputerName, false},
     {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, true},
-    {"GetDisplayUserName", GetDisplayUserName, true},
+    {"GetDisplayUserName", GetDisplayUserName, false},
 }};
 
 GuardedBuffer* g_buffer = nullptr;
