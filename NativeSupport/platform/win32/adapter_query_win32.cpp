@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/adapter_info_layout.h"
-#include "platform/win32/unique.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32.h"
 
 #include <iphlpapi.h>
@@ -31,9 +31,9 @@ std::uint32_t FailedCall(DWORD error) { return error != ERROR_SUCCESS ? error : 
 
 // iphlpapi.dll is not one of the system's known DLLs, so a static import would be resolved
 // through the host's search order, and a copy planted beside the host would run inside it.
-// Only the system directory is searched here.
+// Only the system folder's copy is loaded here, for the length of the call.
 std::uint32_t Win32AdapterQuery::ListAdapters(std::span<std::uint8_t> buffer, std::uint32_t& size) const {
-  const UniqueModule iphlpapi(::LoadLibraryExW(L"iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  const UniqueModule iphlpapi = LoadSystemLibrary(L"iphlpapi.dll");
   if (!iphlpapi.valid()) return FailedCall(::GetLastError());
   const auto getAdaptersInfo = reinterpret_cast<GetAdaptersInfoCall>(
       reinterpret_cast<void*>(::GetProcAddress(iphlpapi.get(), "GetAdaptersInfo")));
