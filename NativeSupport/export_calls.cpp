@@ -11,6 +11,7 @@
 #include "sources/system/computer_name.h"
 #include "sources/system/user_name.h"
 #include "sources/system/windows_identity.h"
+#include "sources/wmi/wmi_class_text.h"
 
 namespace orv {
 
@@ -39,9 +40,13 @@ void GatherAndDeliver(GatherCall gather, DeliveryRule rule, const Platform& plat
   gather(platform, sink);
 }
 
-// Exports whose sources are not built yet gather nothing, so the caller's buffer stays as it was.
-void GatherGetBindingBios(const Platform&, GatheredBytesSink&) {}
-void GatherGetBindingMotherBoard(const Platform&, GatheredBytesSink&) {}
+void GatherGetBindingBios(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectBiosProperties(platform.wmi, platform.ansi));
+}
+
+void GatherGetBindingMotherBoard(const Platform& platform, GatheredBytesSink& sink) {
+  sink.Take(CollectBaseBoardProperties(platform.wmi, platform.ansi));
+}
 
 void GatherGetBindingMacAddress(const Platform& platform, GatheredBytesSink& sink) {
   sink.Take(MacAddressBytes(CollectMacAddresses(platform.adapters)));

@@ -4,12 +4,14 @@
 
 #include "platform/account_names.h"
 #include "platform/adapter_query.h"
-#include "platform/device_control.h"
+#include "platform/ansi_conversion.h"
 #include "platform/display_devices.h"
+#include "platform/device_control.h"
 #include "platform/os_version.h"
 #include "platform/processor.h"
 #include "platform/registry.h"
 #include "platform/windows_sockets.h"
+#include "platform/wmi_query.h"
 
 namespace orv {
 
@@ -22,6 +24,8 @@ struct Platform {
   const DeviceControl& devices;
   const AdapterQuery& adapters;
   const WindowsSockets& sockets;
+  const WmiQuery& wmi;
+  const AnsiConversion& ansi;
 };
 
 }  // namespace orv

@@ -110,6 +110,13 @@ FakePlatform EverythingAnswers() {
   p.sockets.hostNameWrite = Text("pc1");
   p.sockets.firstAddress = Ipv4Address{10, 0, 0, 1};
   p.sockets.text = Text("10.0.0.1");
+  p.wmi.machine.wmi.classes = {
+      {"Win32_BaseBoard", false, std::nullopt,
+       {{{{"Caption", WmiValueKind::Text, u"Base Board"}, {"Manufacturer", WmiValueKind::Text, u"M1"},
+          {"Product", WmiValueKind::Text, u"P2"}, {"Status", WmiValueKind::Text, u"OK"}}}}},
+      {"Win32_BIOS", false, std::nullopt,
+       {{{{"Name", WmiValueKind::Text, u"Default System BIOS"},
+          {"Manufacturer", WmiValueKind::Text, u"The Wine Project"}}}}}};
   return p;
 }
 
@@ -159,6 +166,11 @@ FakePlatform OnlyWirelessAdapters() {
 FakePlatform HostNameDoesNotResolve() {
   FakePlatform p = EverythingAnswers();
   p.sockets.firstAddress.reset();
+  return p;
+}
+FakePlatform NoCom() {
+  FakePlatform p = EverythingAnswers();
+  p.wmi.machine.wmi.com = false;
   return p;
 }
 FakePlatform UserName31Characters() {
@@ -213,8 +225,10 @@ Bytes NameWithZero(std::size_t characters) {
 // Digests are the published SHA-256 of the gathered bytes (sha256sum): 61 62 00 for the user
 // name, 00 for a missing ProductId, and the 23 characters, the stored zero and one more zero;
 // the 65-byte processor text
-// "GenuineIntel146964Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz646256K", and the 44-byte
-// identifier PCI\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_A1 without a zero.
+// "GenuineIntel146964Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz646256K", the 44-byte
+// identifier PCI\VEN_10DE&DEV_1C82&SUBSYS_00000000&REV_A1 without a zero, and the WMI texts
+// "Base BoardM1P2OK" and "The Wine ProjectDefault System BIOS" (Manufacturer before Name in the
+// firmware list).
 INSTANTIATE_TEST_SUITE_P(
     Cases, BufferExportTest,
     ::testing::Values(
@@ -252,9 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The text has no terminator: byte 8 onward keeps the caller's fill.
         BufferExportCase{"DisplayLocalIpV4", CallGetDisplayLocalIpV4, EverythingAnswers, Text("10.0.0.1")},
         BufferExportCase{"DisplayLocalIpV4NameDoesNotResolve", CallGetDisplayLocalIpV4, HostNameDoesNotResolve, {}},
-        // Sources not built yet gather nothing, however much the machine would answer.
-        BufferExportCase{"UnbuiltBios", CallGetBindingBios, EverythingAnswers, {}},
-        BufferExportCase{"UnbuiltMotherBoard", CallGetBindingMotherBoard, EverythingAnswers, {}}),
+        BufferExportCase{"BindingMotherBoard", CallGetBindingMotherBoard, EverythingAnswers,
+                         FromHex("9057fb6f6f9deb2257a0ac472a6ccd9dd99a40a4fd249ea82e97fa764d1b126e")},
+        BufferExportCase{"BindingMotherBoardNoCom", CallGetBindingMotherBoard, NoCom, {}},
+        BufferExportCase{"BindingBios", CallGetBindingBios, EverythingAnswers,
+                         FromHex("f3210e3fe7752e95e5b196413dbfea7e7ff8a592b9b22d8c8dde0c4a9d5efa41")},
+        BufferExportCase{"BindingBiosNoCom", CallGetBindingBios, NoCom, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

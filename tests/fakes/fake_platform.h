@@ -8,6 +8,7 @@
 #include "fakes/fake_registry.h"
 #include "fakes/fake_version_query.h"
 #include "fakes/fake_windows_sockets.h"
+#include "fakes/fake_wmi.h"
 #include "platform/platform.h"
 
 namespace orv::test {
@@ -20,12 +21,13 @@ struct FakePlatform {
   FakeProcessor processor;
   FakeDisplayDevices display;
   FakeDeviceControl devices;
-
   FakeAdapterQuery adapters;
   FakeWindowsSockets sockets;
+  FakeWmi wmi;
 
   Platform view() const {
-    return Platform{accounts, version, registry, processor, display, devices, adapters, sockets};
+    return Platform{accounts, version, registry, processor, display, devices,
+                    adapters, sockets, wmi.query, wmi.ansi};
   }
 };
 

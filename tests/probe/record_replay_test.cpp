@@ -113,6 +113,29 @@ SnapshotSockets Sockets(bool startup, bool hostStarted, std::optional<std::strin
 }
 
 const std::string kNt(kNtCurrentVersionKey);
+
+// A machine whose WMI answers as `wmi` says, on the given ANSI code page.
+Snapshot WmiMachine(SnapshotWmi wmi, std::uint32_t codePage = kCodePageWindows1252) {
+  Snapshot s = Machine(OsVersion{10, 0, 2}, Text("w"), Text("PC"), {}, 0);
+  s.ansiCodePage = codePage;
+  s.wmi = std::move(wmi);
+  return s;
+}
+
+SnapshotWmiProperty Wide(std::string name, std::u16string text) {
+  return {std::move(name), WmiValueKind::Text, std::move(text)};
+}
+
+// Both classes, with texts the writer must keep exactly: non-ASCII, a lone surrogate, an
+// embedded NUL, values of other types, and properties outside the lists or missing.
+std::vector<SnapshotWmiClass> RichClasses() {
+  return {{"Win32_BaseBoard", false, std::nullopt,
+           {{{Wide("Manufacturer", u"Soci\u00E9t\u00E9 \u4E2D"), Wide("Product", std::u16string{u'P', 0xD800, u'2'}),
+              Wide("SerialNumber", std::u16string(u"AB\0CD", 5)), {"Caption", WmiValueKind::Null, {}},
+              {"Version", WmiValueKind::Other, {}}, Wide("HostingBoard", u"not listed")}},
+            {{Wide("Tag", u"second")}}}},
+          {"Win32_BIOS", false, std::nullopt, {{{Wide("Name", u"\U0001F600"), Wide("Version", u"1.0")}}}}};
+}
 const std::string kLegacy(kLegacyCurrentVersionKey);
 
 std::vector<RecordCase> Cases() {
@@ -150,6 +173,16 @@ std::vector<RecordCase> Cases() {
       {"SuccessWithoutList", Networked({}, 0, Sockets(true, false, std::nullopt, std::nullopt))},
       {"NameDoesNotResolve", Networked(Adapters(1), std::nullopt, Sockets(true, false, "pc1", std::nullopt))},
       {"HostStartedSockets", Networked(Adapters(2), std::nullopt, Sockets(false, true, "pc1", {{{10, 0, 0, 1}}}))},
+      {"WmiBothClasses", WmiMachine({true, true, true, RichClasses()})},
+      {"WmiUtf8CodePage", WmiMachine({true, true, true, RichClasses()}, kCodePageUtf8)},
+      {"WmiNoCom", WmiMachine({false, true, true, RichClasses()})},
+      {"WmiNoConnection", WmiMachine({true, false, true, RichClasses()})},
+      {"WmiNoBlanket", WmiMachine({true, true, false, RichClasses()})},
+      {"WmiBoardQueryFails", WmiMachine({true, true, true,
+                                         {{"Win32_BaseBoard", true, std::nullopt, {{{Wide("Product", u"P")}}}},
+                                          {"Win32_BIOS", false, std::nullopt, {{{Wide("Name", u"N")}}}}}})},
+      {"WmiNextFailsPartWay", WmiMachine({true, true, true,
+                                          {{"Win32_BIOS", false, 1, {{{Wide("Name", u"1")}}, {{Wide("Name", u"2")}}}}}})},
   };
 }
 
@@ -243,6 +276,36 @@ TEST(RecordTest, SendsOnlyReadRequests) {
   EXPECT_EQ(devices.stillOpen, 0);
   EXPECT_EQ(recorded.physical.size(), 16u);
   EXPECT_EQ(recorded.scsi.size(), 16u);
+}
+
+// What the recording says of WMI: the step that failed, and of each delivered object exactly the
+// listed properties that could be read, with their kinds and whole texts.
+TEST(RecordWmiTest, WritesTheFailedStepAndTheListedPropertiesAsRead) {
+  const Snapshot machine = WmiMachine({true, true, true, RichClasses()}, kCodePageUtf8);
+  const EmulatedPlatform platform(machine);
+  const Snapshot recorded = RecordSnapshot(platform.view());
+  EXPECT_EQ(recorded.ansiCodePage, kCodePageUtf8);
+  ASSERT_EQ(recorded.wmi.classes.size(), 2u);
+  const SnapshotWmiClass& board = recorded.wmi.classes[0];
+  EXPECT_EQ(board.name, "Win32_BaseBoard");
+  ASSERT_EQ(board.objects.size(), 2u);
+  const std::vector<SnapshotWmiProperty> first = {
+      {"Caption", WmiValueKind::Null, {}},
+      Wide("Manufacturer", u"Soci\u00E9t\u00E9 \u4E2D"),
+      Wide("Product", std::u16string{u'P', 0xD800, u'2'}),
+      Wide("SerialNumber", std::u16string(u"AB\0CD", 5)),
+      {"Version", WmiValueKind::Other, {}}};
+  EXPECT_EQ(board.objects[0].properties, first);
+  EXPECT_EQ(board.objects[1].properties, (std::vector<SnapshotWmiProperty>{Wide("Tag", u"second")}));
+
+  for (const auto& [failing, expect] :
+       {std::pair{SnapshotWmi{false, true, true, RichClasses()}, SnapshotWmi{false, true, true, {}}},
+        std::pair{SnapshotWmi{true, false, true, RichClasses()}, SnapshotWmi{true, false, true, {}}},
+        std::pair{SnapshotWmi{true, true, false, RichClasses()}, SnapshotWmi{true, true, false, {}}}}) {
+    const Snapshot failed = WmiMachine(failing);
+    const EmulatedPlatform failedPlatform(failed);
+    EXPECT_EQ(RecordSnapshot(failedPlatform.view()).wmi, expect);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, RecordReplayTest, testing::ValuesIn(Cases()),

@@ -190,7 +190,20 @@ std::vector<BadDocument> BadDocuments() {
       {"WmiObjectNotObject", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": ["x"]}}})"),
        "wmi.classes.Win32_BIOS.objects[0]: expected an object, found a string"},
       {"WmiPropertyArray", Doc(R"("wmi": {"classes": {"Win32_BaseBoard": {"objects": [{}, {"SerialNumber": ["A"]}]}}})"),
-       "wmi.classes.Win32_BaseBoard.objects[1].SerialNumber: expected a string, null, a number or a boolean, found an array"},
+       R"(wmi.classes.Win32_BaseBoard.objects[1].SerialNumber: expected a string, an object {"utf16": ...}, null, a number or a boolean, found an array)"},
+      // A lone surrogate has its own form; as an escape inside a string it stays malformed JSON.
+      {"WmiLoneSurrogateEscape", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": "x\ud800y"}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name: malformed JSON", true},
+      {"WmiUtf16Missing", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": {"hex": "00"}}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name.utf16: required member missing"},
+      {"WmiUtf16NotString", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": {"utf16": 120}}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name.utf16: expected a string, found a number"},
+      {"WmiUtf16TwoDigits", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": {"utf16": "78"}}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name.utf16: not 4 hex digits per UTF-16 code unit"},
+      {"WmiUtf16FiveDigits", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": {"utf16": "D8000"}}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name.utf16: not 4 hex digits per UTF-16 code unit"},
+      {"WmiUtf16NotHex", Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [{"Name": {"utf16": "00x8"}}]}}})"),
+       "wmi.classes.Win32_BIOS.objects[0].Name.utf16: not a hex digit at index 2"},
       // Drives.
       {"DrivesArray", Doc(R"("drives": [])"), "drives: expected an object, found an array"},
       {"PhysicalNotArray", Doc(R"("drives": {"physical": {}})"), "drives.physical: expected an array, found an object"},
@@ -508,6 +521,19 @@ TEST(WmiTest, TextsBecomeUtf16AndOtherValuesKeepTheirKind) {
   EXPECT_TRUE(p[4].text.empty());
 }
 
+TEST(WmiTest, TheUtf16FormGivesItsCodeUnitsMostSignificantDigitFirst) {
+  const Snapshot s = MustParse(Doc(R"("wmi": {"classes": {"Win32_BIOS": {"objects": [
+        {"Lone": {"utf16": "0078D8000079"}, "Pair": {"utf16": "d83dDE00"}, "Empty": {"utf16": ""},
+         "Later": {"utf16": "DC00", "note": "members it does not know are ignored"}}]}}})"));
+  const auto& p = s.wmi.classes.at(0).objects.at(0).properties;
+  ASSERT_EQ(p.size(), 4u);
+  for (const auto& property : p) EXPECT_EQ(property.kind, SnapshotWmiValueKind::Text) << property.name;
+  EXPECT_EQ(p[0].text, (std::u16string{0x0078, 0xD800, 0x0079}));
+  EXPECT_EQ(p[1].text, (std::u16string{0xD83D, 0xDE00}));
+  EXPECT_TRUE(p[2].text.empty());
+  EXPECT_EQ(p[3].text, std::u16string{0xDC00});
+}
+
 TEST(DriveTest, AccessChoicesAndSmartMap) {
   const Snapshot s = MustParse(Doc(R"("drives": {"physical": [
       {"number": 15, "access": "queryOnly", "smartVersion": {"ideDeviceMap": 255}},
@@ -823,17 +849,27 @@ TEST(SerializeTest, RegistryStringsLoseTheirZeroAndEverythingElseIsHex) {
       "EmptyString": {"hex": ""}, "Binary": {"hex": "616200"}})"));
 }
 
-TEST(SerializeTest, WmiTextsAreUtf8AndALoneSurrogateBecomesReplacement) {
+// Only a text holding a lone surrogate, which a JSON string cannot carry, takes the hex form;
+// either way the text reads back unchanged.
+TEST(SerializeTest, WmiTextsAreUtf8AndOnlyThoseWithALoneSurrogateTakeTheUtf16Form) {
   Snapshot s;
   s.wmi.classes = {{"Win32_BIOS", false, std::nullopt,
                     {{{{"A", SnapshotWmiValueKind::Text, std::u16string{0xD83D, 0xDE00}},
                        {"B", SnapshotWmiValueKind::Text, std::u16string{0x41, 0xD800, 0x42}},
-                       {"C", SnapshotWmiValueKind::Text, std::u16string{0xDC00}}}}}}};
-  const auto doc = nlohmann::ordered_json::parse(SerializeSnapshot(s));
+                       {"C", SnapshotWmiValueKind::Text, std::u16string{0xDC00}},
+                       {"D", SnapshotWmiValueKind::Text, std::u16string{0xDE00, 0xD83D}},
+                       {"E", SnapshotWmiValueKind::Text, std::u16string{0xFFFD}}}}}}};
+  const std::string json = SerializeSnapshot(s);
+  const auto doc = nlohmann::ordered_json::parse(json);
   const auto& object = doc["wmi"]["classes"]["Win32_BIOS"]["objects"][0];
   EXPECT_EQ(object["A"], "\xF0\x9F\x98\x80");
-  EXPECT_EQ(object["B"], "A\xEF\xBF\xBD" "B");
-  EXPECT_EQ(object["C"], "\xEF\xBF\xBD");
+  EXPECT_EQ(object["B"], (nlohmann::ordered_json{{"utf16", "0041D8000042"}}));
+  EXPECT_EQ(object["C"], (nlohmann::ordered_json{{"utf16", "DC00"}}));
+  EXPECT_EQ(object["D"], (nlohmann::ordered_json{{"utf16", "DE00D83D"}}));  // a pair the wrong way round
+  EXPECT_EQ(object["E"], "\xEF\xBF\xBD");
+  const SnapshotLoadResult back = ParseSnapshot(json);
+  ASSERT_TRUE(back.snapshot) << back.error;
+  EXPECT_EQ(back.snapshot->wmi, s.wmi);
 }
 
 TEST(SerializeTest, AdapterAddressesKeepSixBytesAndWhatFollowsThem) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/adapter_info_layout.h"
@@ -233,20 +234,86 @@ class HostileWindowsSockets final : public WindowsSockets {
   AnswerStream& answers_;
 };
 
+// WMI that may fail at every step and answers values of any kind and any text. What it hands
+// out are tokens of its own on the heap, so that a reference or string given back twice or never
+// is still a fault the sanitizers see.
+class HostileWmiQuery final : public WmiQuery {
+ public:
+  explicit HostileWmiQuery(AnswerStream& answers) : answers_(answers) {}
+  WmiReference CreateLocator() const override { return Made(); }
+  WmiReference Connect(WmiReference, WmiString) const override { return Made(); }
+  bool SetBlanket(WmiReference) const override {
+    answers_.Ask();
+    return answers_.Bit();
+  }
+  WmiReference RunQuery(WmiReference, WmiString, WmiString) const override { return Made(); }
+  WmiReference NextObject(WmiReference) const override { return Made(); }
+  bool ReadProperty(WmiReference, const char16_t*, WmiValueSink& sink) const override {
+    answers_.Ask();
+    if (!answers_.Bit()) return false;
+    const auto kind = static_cast<WmiValueKind>(answers_.Byte() % 3);
+    std::u16string text(kind == WmiValueKind::Text ? answers_.Byte() : 0, u'\0');
+    for (char16_t& unit : text) unit = static_cast<char16_t>(answers_.Byte() | (answers_.Byte() << 8));
+    sink.Take(kind, text);
+    return true;
+  }
+  void Release(WmiInterface, WmiReference reference) const noexcept override {
+    delete static_cast<Token*>(reference.raw);
+  }
+  WmiString MakeString(const char16_t*) const override { return {MadeString()}; }
+  WmiString WidenString(const char*) const override { return {MadeString()}; }
+  void FreeString(WmiString text) const noexcept override { delete static_cast<Token*>(text.raw); }
+
+ private:
+  struct Token {};
+  WmiReference Made() const {
+    answers_.Ask();
+    return answers_.Bit() ? WmiReference{new Token} : WmiReference{};
+  }
+  void* MadeString() const {
+    answers_.Ask();
+    return new Token;
+  }
+  AnswerStream& answers_;
+};
+
+// Writes any bytes, but never more than it was given room for.
+class HostileAnsiConversion final : public AnsiConversion {
+ public:
+  explicit HostileAnsiConversion(AnswerStream& answers) : answers_(answers) {}
+  void ConvertToAnsi(const char16_t*, std::span<std::uint8_t> out) const override {
+    answers_.Ask();
+    answers_.Fill(out, answers_.Size(static_cast<std::uint32_t>(out.size())));
+  }
+  std::uint32_t CodePage() const override {
+    answers_.Ask();
+    return answers_.U32();
+  }
+
+ private:
+  AnswerStream& answers_;
+};
+
 // All of them over one stream, in the order the questions come.
 class HostilePlatform {
  public:
   explicit HostilePlatform(std::span<const std::uint8_t> script)
-      : answers_(script), accounts_(answers_), version_(answers_), registry_(answers_), processor_(answers_),
+      : answers_(script),
+        accounts_(answers_),
+        version_(answers_),
+        registry_(answers_),
+        processor_(answers_),
         display_(answers_),
         devices_(answers_),
         adapters_(answers_),
-        sockets_(answers_) {}
+        sockets_(answers_),
+        wmi_(answers_),
+        ansi_(answers_) {}
   HostilePlatform(const HostilePlatform&) = delete;
   HostilePlatform& operator=(const HostilePlatform&) = delete;
 
   [[nodiscard]] Platform view() const {
-    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_, wmi_, ansi_};
   }
   [[nodiscard]] int questions() const { return answers_.questions(); }
 
@@ -260,6 +327,8 @@ class HostilePlatform {
   HostileDeviceControl devices_;
   HostileAdapterQuery adapters_;
   HostileWindowsSockets sockets_;
+  HostileWmiQuery wmi_;
+  HostileAnsiConversion ansi_;
 };
 
 }  // namespace orv::test

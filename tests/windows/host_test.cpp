@@ -7,10 +7,13 @@
 // Usage: host_test.exe DLL_PATH [user=HEX] [user_digest=HEX] [computer=TEXT]
 //                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
 //                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched]
-//                      [mac_digest=HEX|none] [ipv4=TEXT|none] [stress]
+//                      [mac_digest=HEX|none] [ipv4=TEXT|none] [board_digest=HEX] [bios_digest=HEX]
+//                      [stress]
+//        host_test.exe DLL_PATH nocom      (the WMI bindings in a process without COM)
 
 #include "platform/win32/win32.h"
 
+#include <objbase.h>
 #include <tlhelp32.h>
 #include <winsock2.h>
 
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,10 +52,10 @@ struct ExportRow {
 
 // The published interface, written out here rather than taken from the library's own table.
 constexpr std::array<ExportRow, 12> kExports = {{
-    {"GetBindingBios", 1, Kind::Binding, false},
+    {"GetBindingBios", 1, Kind::Binding, true},
     {"GetBindingHardDrive", 2, Kind::Binding, true},
     {"GetBindingMacAddress", 3, Kind::Binding, true},
-    {"GetBindingMotherBoard", 4, Kind::Binding, false},
+    {"GetBindingMotherBoard", 4, Kind::Binding, true},
     {"GetBindingProcessor", 5, Kind::Binding, true},
     {"GetBindingUserName", 6, Kind::Binding, true},
     {"GetBindingVideo", 7, Kind::Binding, true},
@@ -480,6 +484,37 @@ void CheckHardDrive(Checks& checks, const Library& lib, const GuardedBuffer& gua
                                                  std::to_string(binding.WrittenCount()) + ")");
 }
 
+// The board and firmware bindings against digests the driver computed from the firmware strings
+// it gave Wine and the texts Wine adds of its own.
+void CheckWmi(Checks& checks, const Library& lib, const GuardedBuffer& guarded,
+              const std::map<std::string, std::string>& args) {
+  for (const auto& [name, key] : {std::pair{"GetBindingMotherBoard", "board_digest"}, std::pair{"GetBindingBios", "bios_digest"}}) {
+    const auto expected = Arg(args, key);
+    if (!expected) continue;
+    const Observed binding = Observe(name, lib.Buffer(name), guarded);
+    checks.Expect(binding.WrittenCount() == kBufferSize && binding.bytes == *expected,
+                  std::string(name) + ": expected " + Hex(*expected) + ", got " + Hex(binding.bytes));
+  }
+}
+
+// Run before anything in the process has initialised COM: the WMI bindings cannot make their
+// locator and must leave the buffer as it was, and must not initialise COM themselves.
+int CheckWithoutCom(Checks& checks, const Library& lib, const GuardedBuffer& guarded) {
+  for (const char* name : {"GetBindingMotherBoard", "GetBindingBios"}) {
+    const Observed seen = Observe(name, lib.Buffer(name), guarded);
+    checks.Expect(seen.WrittenCount() == 0 && seen.frontKept,
+                  std::string(name) + ": no COM on the thread, writes nothing (wrote " +
+                      std::to_string(seen.WrittenCount()) + ")");
+  }
+  // Had the library entered an apartment for this thread, this would answer S_FALSE.
+  const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  checks.Expect(hr == S_OK, "the library left COM uninitialised on the thread (CoInitializeEx: " +
+                                std::to_string(static_cast<long>(hr)) + ")");
+  if (SUCCEEDED(hr)) ::CoUninitialize();
+  std::printf("%d check(s) failed\n", checks.failures());
+  return checks.failures() == 0 ? 0 : 1;
+}
+
 void CheckVirtualMachine(Checks& checks, const Library& lib, const std::map<std::string, std::string>& args) {
   const unsigned int flag = lib.isVirtualMachine();
   checks.Expect(flag == 0 || flag == 0x80000000u, "IsVirtualMachine answers the mask or 0: " + std::to_string(flag));
@@ -498,11 +533,22 @@ struct Results {
   bool operator==(const Results&) const = default;
 };
 
+// Wine 8's WMI provider keeps its tables for all threads without a lock, and two queries at
+// once fault inside it (measured: a read through a stale pointer in wbemprox's get_propval).
+// Windows serves concurrent queries; here the two WMI bindings take turns with each other,
+// still alongside every other export.
+std::mutex g_wineWmiTurns;
+
 Results CallAll(const Library& lib) {
   Results results;
   for (const auto& [name, call] : lib.buffers) {
     std::vector<std::uint8_t> buffer(kBufferSize, 0x00);
-    call(buffer.data());
+    if (name == "GetBindingMotherBoard" || name == "GetBindingBios") {
+      const std::lock_guard<std::mutex> turn(g_wineWmiTurns);
+      call(buffer.data());
+    } else {
+      call(buffer.data());
+    }
     results.buffers[name] = buffer;
   }
   results.flag = lib.isVirtualMachine();
@@ -554,16 +600,25 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, std::string> args;
   bool stress = false;
+  bool withoutCom = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');
     if (arg == "stress")
       stress = true;
+    else if (arg == "nocom")
+      withoutCom = true;
     else if (eq != std::string::npos)
       args[arg.substr(0, eq)] = arg.substr(eq + 1);
   }
 
   Checks checks;
+  // As a host must for the WMI bindings: the process's threads join the multithreaded apartment,
+  // the stress test's workers included. In nocom mode no thread ever does.
+  if (!withoutCom && FAILED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+    checks.Expect(false, "CoInitializeEx");
+    return 1;
+  }
   const int threadsBeforeLoad = CountThreads();
   std::wstring path;
   for (const char* c = argv[1]; *c != '\0'; ++c) path.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
@@ -593,6 +648,7 @@ int main(int argc, char** argv) {
   GuardedBuffer guarded;
   g_guarded = &guarded;
   ::AddVectoredExceptionHandler(1, ReportOverrun);
+  if (withoutCom) return CheckWithoutCom(checks, lib, guarded);
 
   CheckBufferDiscipline(checks, lib, guarded);
   CheckNullBuffer(checks, lib);
@@ -606,6 +662,7 @@ int main(int argc, char** argv) {
   CheckVideo(checks, lib, guarded, args);
   CheckHardDrive(checks, lib, guarded, args);
   CheckVirtualMachine(checks, lib, args);
+  CheckWmi(checks, lib, guarded, args);
   if (stress) CheckThreadsAndHandles(checks, lib, threadsBeforeLoad);
 
   std::printf("%d check(s) failed\n", checks.failures());

@@ -19,6 +19,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <objbase.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -97,12 +99,12 @@ struct BufferExportRow {
 };
 
 constexpr std::array<BufferExportRow, 11> kBufferExports = {{
-    {"GetBindingBios", GetBindingBios, false},
+    {"GetBindingBios", GetBindingBios, true},
     // Built, but it reads into fixed buffers and Wine reports no drive serial, so no bytes are
     // gathered and nothing is allocated there.
     {"GetBindingHardDrive", GetBindingHardDrive, false},
     {"GetBindingMacAddress", GetBindingMacAddress, true},
-    {"GetBindingMotherBoard", GetBindingMotherBoard, false},
+    {"GetBindingMotherBoard", GetBindingMotherBoard, true},
     {"GetBindingProcessor", GetBindingProcessor, false},
     // The names are read and delivered in place, in their fixed 256-byte area.
     {"GetBindingUserName", GetBindingUserName, false},
@@ -159,6 +161,8 @@ int RunChild(const std::string& name, int failAt) {
   g_buffer = &buffer;
   buffer.Fill(kPrefill);
   ::SetUnhandledExceptionFilter(OnUnhandled);
+  // The host's part for the WMI bindings, done before counting: COM's own memory is not ours.
+  static_cast<void>(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
 
   g_liveBeforeCall = g_live;
   g_failAt = failAt;

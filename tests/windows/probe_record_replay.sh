@@ -11,6 +11,7 @@ scripts=$3
 . "$scripts/require.sh"
 orv_require od:coreutils unshare:util-linux
 orv_require_namespaces
+firmware=$(cd "$(dirname "$0")" && pwd)/fake_firmware.sh
 
 work=$(mktemp -d)
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
@@ -22,19 +23,25 @@ failures=0
 
 # Runs one machine in its own UTS namespace so that the host name is ours to set; Wine reads the
 # computer name when its server starts, so each machine gets a fresh server.
-machine() {  # machine NAME HOSTNAME USER
+machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL BOARD_VERSION BIOS_VENDOR
   local name=$1 host=$2 user=$3
+  shift 3
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  USER=$user LANG=C.UTF-8 unshare --uts bash -c '
+  # The firmware strings live in a mount namespace of their own (fake_firmware.sh).
+  USER=$user LANG=C.UTF-8 unshare --uts --mount --propagation private bash -c '
     set -e
+    . "$5"
+    trap orv_firmware_folder_cleanup EXIT
+    orv_firmware_folder
+    orv_set_firmware "${@:6}"
     echo "$1" >/proc/sys/kernel/hostname
     cd "$2"
     "$3" orvprobe.exe --json >live.json
     "$3" orvprobe.exe --record recorded.json
     "$3" orvprobe.exe --replay recorded.json --json >replayed.json
     "$4" -w || true
-  ' _ "$host" "$work" "$ORV_WINE" "$ORV_WINESERVER"
+  ' _ "$host" "$work" "$ORV_WINE" "$ORV_WINESERVER" "$firmware" "$@"
   # The live run must show the facts we set, or the comparison proves nothing.
   local hostHex
   hostHex=$(printf '%s' "${host%%.*}" | tr '[:lower:]' '[:upper:]' | head -c 15 | od -An -tx1 | tr -d ' \n')
@@ -45,7 +52,9 @@ machine() {  # machine NAME HOSTNAME USER
   # leaves or the device out would not replay them, and a DLL that gathered nothing gives null.
   if [ -s "$work/replayed-recorded" ] && cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
     grep -q '"GetBindingProcessor": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
-    grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded"; then
+    grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
+    grep -q '"GetBindingMotherBoard": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
+    grep -q '"GetBindingBios": "[0-9a-f]\{64\}"' "$work/replayed-recorded"; then
     echo "ok   $name"
   else
     echo "FAIL $name"; diff "$work/live-recorded" "$work/replayed-recorded" || true; cat "$work/recorded.json"
@@ -53,7 +62,7 @@ machine() {  # machine NAME HOSTNAME USER
   fi
 }
 
-machine default-prefix orvtest1 alice
+machine default-prefix orvtest1 alice 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 
 # The drive requests really reach Wine through CreateFileA and DeviceIoControl: PhysicalDrive0
 # opens and answers the storage query with its 40-byte descriptor, serial offset 0 (wine-notes.md),
@@ -72,10 +81,12 @@ if not ok:
 sys.exit(0 if ok else 1)
 PY
 "$ORV_WINE" reg add "$nt" /v ProductId /t REG_SZ /d 00330-80000-00000-AA123 /f /reg:64 >/dev/null
-machine changed-product-id build-box.example.org "J$(printf '\xc3\xa9')r$(printf '\xc3\xb4')me"
+machine changed-product-id build-box.example.org "J$(printf '\xc3\xa9')r$(printf '\xc3\xb4')me" \
+  $'Soci\xe9t\xe9 G\xe9n\xe9rale' 'X570 AORUS ELITE' 'M80-C4A12345678' 'x.x' $'\xa9 Orv BIOS Corp.'
 "$ORV_WINE" reg delete "$nt" /v ProductId /f /reg:64 >/dev/null
 "$ORV_WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win2k /f >/dev/null
-machine windows2000-no-nt-product-id w2k a-user-name-of-more-than-32-characters
+machine windows2000-no-nt-product-id w2k a-user-name-of-more-than-32-characters \
+  'To Be Filled By O.E.M.' 'Default string' 'Default string' 'Default string' 'American Megatrends Inc.'
 
 # The processor leaves are read pinned to the lowest processor the process may run on. Leaf 1
 # ebx bits 31-24 hold the initial APIC id of the processor that executed it, so with the process

@@ -2,7 +2,7 @@
 # Runs the Windows test programs under Wine 8 with machine facts this script sets itself, and
 # hands them expectations computed here with sha256sum from those facts, never by the library.
 #
-# Usage: run_wine_tests.sh WINE64 WINESERVER DLL HOST_TEST_EXE OOM_TEST_EXE
+# Usage: run_wine_tests.sh WINE64 WINESERVER DLL HOST_TEST_EXE OOM_TEST_EXE FAKE_FIRMWARE_SH
 #
 # Wine behaviours relied on (measured, see wine-notes.md):
 #  - GetComputerNameA is the host name's first label, upper-cased, cut to 15 characters, each
@@ -19,15 +19,16 @@
 #    offset is 0, and no Scsi port opens: the hard-drive binding writes nothing.
 #  - RegQueryValueExA with a one-byte buffer reports the size of a REG_SZ value in ANSI bytes,
 #    its terminating zero counted.
-# The whole run is in its own UTS namespace (host names) and network namespace (nothing can
-# leave the machine; the programs need no network).
+#  - Win32_BaseBoard and Win32_BIOS answer from /sys/class/dmi/id, see fake_firmware.sh.
+# The whole run is in its own UTS namespace (host names), network namespace (nothing can
+# leave the machine; the programs need no network) and mount namespace (firmware strings).
 set -uo pipefail
 
 if [ "${ORV_WINE_NAMESPACED:-}" != 1 ]; then
   . "$(dirname "$0")/../../scripts/require.sh"
   orv_require od:coreutils sha256sum:coreutils unshare:util-linux ip:iproute2
   orv_require_namespaces
-  exec env ORV_WINE_NAMESPACED=1 unshare --uts --net "$0" "$@"
+  exec env ORV_WINE_NAMESPACED=1 unshare --uts --net --mount --propagation private "$0" "$@"
 fi
 
 wine=$1
@@ -35,6 +36,7 @@ wineserver=$2
 dll=$3
 host_test=$4
 oom_test=$5
+. "$6"
 
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/orv-wine-prefix.XXXXXX) || exit 1
@@ -45,6 +47,7 @@ cleanup() {
   "$wineserver" -k 2>/dev/null
   "$wineserver" -w 2>/dev/null
   rm -rf "$WINEPREFIX"
+  orv_firmware_folder_cleanup
 }
 trap cleanup EXIT
 
@@ -89,12 +92,21 @@ video_args=("video_id=$(text_hex "$wine_display_id")" "video_digest=$(sha256_of_
 
 # host_test.exe with one user name; the user name expectations follow from its bytes, which
 # are its UTF-8 bytes and the zero unless USER_HEX says otherwise.
+# The board and firmware strings Wine's WMI reports, and the digests the bindings must give.
+wmi_args=()
+set_firmware() {
+  orv_set_firmware "$@" || { fail "cannot write the firmware strings"; exit 1; }
+  wmi_args=("board_digest=$(sha256_of_hex "$(orv_board_hex "$@")")" "bios_digest=$(sha256_of_hex "$(orv_bios_hex "$@")")")
+}
+orv_firmware_folder || { fail "cannot set up /sys/class/dmi/id"; exit 1; }
+set_firmware 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
+
 run_host() {
   local user=$1
   shift
   local user_hex=${USER_HEX:-$(text_hex "$user")00}
   env USER="$user" LANG=C.UTF-8 "$wine" "$host_test" "$dll_win" \
-    "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "${video_args[@]}" "$@" ||
+    "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "${video_args[@]}" "${wmi_args[@]}" "$@" ||
     fail "host_test.exe $user $*"
 }
 
@@ -118,6 +130,14 @@ printf '%s' orv-pc1 >/proc/sys/kernel/hostname
 step "defaults of a new prefix, threads and handles"
 set_version win10
 run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched "${network_facts[@]}" stress
+
+step "the WMI bindings in a process where no thread has initialised COM"
+"$wine" "$host_test" "$dll_win" nocom || fail "host_test.exe nocom"
+
+step "other firmware strings, with Latin-1 bytes"
+set_firmware $'Soci\xe9t\xe9 G\xe9n\xe9rale' 'X570 AORUS ELITE' 'M80-C4A12345678' 'x.x' $'\xa9 Orv BIOS Corp.'
+run_host orvtest
+set_firmware 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 
 step "out of memory in every buffer export"
 "$wine" "$oom_test" || fail "oom_test.exe"

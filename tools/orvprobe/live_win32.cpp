@@ -123,6 +123,7 @@ std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vecto
 }
 
 std::string RecordLive(const std::string& path) {
+  const ComScope com;  // recording asks WMI as the exports do, on a thread the host set up
   const win32::Win32Platform platform;
   const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

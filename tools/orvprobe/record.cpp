@@ -8,6 +8,7 @@
 #include "platform/processor_pin.h"
 #include "record_drives.h"
 #include "record_network.h"
+#include "record_wmi.h"
 #include "sources/system/name_area.h"
 #include "sources/system/windows_identity.h"
 
@@ -107,6 +108,10 @@ Snapshot RecordSnapshot(const Platform& platform) {
   snapshot.MarkRecorded(SnapshotSection::Adapters);
   snapshot.sockets = RecordSockets(platform.sockets);
   snapshot.MarkRecorded(SnapshotSection::Sockets);
+  snapshot.ansiCodePage = platform.ansi.CodePage();
+  snapshot.MarkRecorded(SnapshotSection::AnsiCodePage);
+  snapshot.wmi = RecordWmi(platform.wmi);
+  snapshot.MarkRecorded(SnapshotSection::Wmi);
   return snapshot;
 }
 

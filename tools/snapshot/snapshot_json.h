@@ -26,8 +26,8 @@ struct SnapshotLoadResult {
 // (all of them when `recorded` is unset), so that ParseSnapshot(SerializeSnapshot(s)) == s for
 // every snapshot the loader can produce.
 // Where the model holds something the format cannot say, the nearest form is written: a string
-// registry value without its terminating zero becomes {"hex": ...}, a lone UTF-16 surrogate in
-// a WMI text becomes U+FFFD, a WMI value of kind Other becomes 0.
+// registry value without its terminating zero becomes {"hex": ...}, a WMI value of kind Other
+// becomes 0. A WMI text holding a lone UTF-16 surrogate is written as {"utf16": ...}.
 [[nodiscard]] std::string SerializeSnapshot(const Snapshot& snapshot);
 
 }  // namespace orv

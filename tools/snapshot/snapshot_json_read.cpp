@@ -340,6 +340,24 @@ bool ReadCpuid(Reader& r, const Json& v, std::map<std::uint32_t, CpuidRegisters>
   return true;
 }
 
+// A wide text written as {"utf16": "<4 hex digits per code unit>"}, the form for texts that hold
+// a lone surrogate. Other members of the object are ignored, as anywhere else.
+bool ReadUtf16Form(Reader& r, const std::string& at, const Json& v, std::u16string& out) {
+  const Json* units = nullptr;
+  if (!r.Required(at, v, "utf16", units)) return false;
+  const std::string unitsAt = MemberPath(at, "utf16");
+  if (!r.String(unitsAt, *units)) return false;
+  HexFault fault = HexFault::None;
+  std::size_t index = 0;
+  auto text = DecodeUtf16Hex(units->get_ref<const std::string&>(), fault, index);
+  if (!text) {
+    return r.Fail(unitsAt, fault == HexFault::OddLength ? std::string("not 4 hex digits per UTF-16 code unit")
+                                                        : "not a hex digit at index " + std::to_string(index));
+  }
+  out = std::move(*text);
+  return true;
+}
+
 bool ReadWmiObject(Reader& r, const std::string& at, const Json& v, SnapshotWmiObject& out) {
   if (!r.Object(at, v)) return false;
   for (const auto& [name, value] : v.items()) {
@@ -349,10 +367,14 @@ bool ReadWmiObject(Reader& r, const std::string& at, const Json& v, SnapshotWmiO
       if (!text) return r.Fail(MemberPath(at, name), "not valid UTF-8");  // nlohmann checked it already
       property.kind = SnapshotWmiValueKind::Text;
       property.text = std::move(*text);
+    } else if (value.is_object()) {
+      if (!ReadUtf16Form(r, MemberPath(at, name), value, property.text)) return false;
+      property.kind = SnapshotWmiValueKind::Text;
     } else if (value.is_number() || value.is_boolean()) {
       property.kind = SnapshotWmiValueKind::Other;
     } else if (!value.is_null()) {
-      return r.WrongType(MemberPath(at, name), "a string, null, a number or a boolean", value);
+      return r.WrongType(MemberPath(at, name), "a string, an object {\"utf16\": ...}, null, a number or a boolean",
+                         value);
     }
     out.properties.push_back(std::move(property));
   }

@@ -91,6 +91,12 @@ Json WriteCpuid(const std::map<std::uint32_t, CpuidRegisters>& cpuid) {
   return out;
 }
 
+// A JSON string cannot hold a lone surrogate, so only such a text takes the hex form.
+Json WideText(const std::u16string& text) {
+  if (HasLoneSurrogate(text)) return Json{{"utf16", EncodeUtf16Hex(text)}};
+  return Utf16ToUtf8(text);
+}
+
 Json WriteWmi(const SnapshotWmi& wmi) {
   Json out = Json::object();
   out["com"] = wmi.com;
@@ -108,7 +114,7 @@ Json WriteWmi(const SnapshotWmi& wmi) {
       for (const auto& property : object.properties) {
         if (Has(properties, property.name)) continue;
         switch (property.kind) {
-          case SnapshotWmiValueKind::Text: properties[property.name] = Utf16ToUtf8(property.text); break;
+          case SnapshotWmiValueKind::Text: properties[property.name] = WideText(property.text); break;
           case SnapshotWmiValueKind::Null: properties[property.name] = nullptr; break;
           // The model keeps only that the value is not text; any number says as much.
           case SnapshotWmiValueKind::Other: properties[property.name] = 0; break;

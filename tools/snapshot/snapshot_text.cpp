@@ -113,6 +113,44 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
+bool HasLoneSurrogate(std::u16string_view utf16) {
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t unit = utf16[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::u16string> DecodeUtf16Hex(std::string_view text, HexFault& fault, std::size_t& index) {
+  const auto bytes = DecodeHex(text, fault, index);
+  if (!bytes) return std::nullopt;
+  if (bytes->size() % 2 != 0) {
+    fault = HexFault::OddLength;
+    index = text.size();
+    return std::nullopt;
+  }
+  std::u16string units;
+  units.reserve(bytes->size() / 2);
+  for (std::size_t i = 0; i < bytes->size(); i += 2) {
+    units += static_cast<char16_t>(((*bytes)[i] << 8) | (*bytes)[i + 1]);
+  }
+  return units;
+}
+
+std::string EncodeUtf16Hex(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size() * 4);
+  for (const char16_t unit : units) {
+    AppendHexByte(out, static_cast<std::uint8_t>(unit >> 8), HexCase::Upper);
+    AppendHexByte(out, static_cast<std::uint8_t>(unit & 0xFF), HexCase::Upper);
+  }
+  return out;
+}
+
 std::optional<std::uint32_t> DecodeRegister(std::string_view text) {
   if (text.size() != 8) return std::nullopt;
   std::uint32_t value = 0;

@@ -28,6 +28,13 @@ struct TextFault {
 [[nodiscard]] std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 // A lone surrogate, which no JSON string can carry, becomes U+FFFD.
 [[nodiscard]] std::string Utf16ToUtf8(std::u16string_view utf16);
+// Whether some surrogate code unit is not half of a high-low pair.
+[[nodiscard]] bool HasLoneSurrogate(std::u16string_view utf16);
+
+// UTF-16 code units as 4 hex digits each, most significant first: the form of a wide text that
+// holds a lone surrogate. A text whose length is not a multiple of 4 is HexFault::OddLength.
+[[nodiscard]] std::optional<std::u16string> DecodeUtf16Hex(std::string_view text, HexFault& fault, std::size_t& index);
+[[nodiscard]] std::string EncodeUtf16Hex(std::u16string_view units);  // upper case
 
 [[nodiscard]] std::optional<std::uint32_t> DecodeRegister(std::string_view text);  // exactly 8 digits
 [[nodiscard]] std::string EncodeRegister(std::uint32_t value);

@@ -6,9 +6,11 @@
 #include <atomic>
 
 #include "platform/emulated/adapter_query_emulated.h"
+#include "platform/emulated/ansi_conversion_emulated.h"
 #include "platform/emulated/emulated_device_control.h"
 #include "platform/emulated/snapshot.h"
 #include "platform/emulated/windows_sockets_emulated.h"
+#include "platform/emulated/wmi_query_emulated.h"
 #include "platform/platform.h"
 
 namespace orv {
@@ -81,12 +83,14 @@ class EmulatedPlatform {
         display_(snapshot),
         devices_(snapshot.drives),
         adapters_(snapshot),
-        sockets_(snapshot) {}
+        sockets_(snapshot),
+        wmi_(snapshot),
+        ansi_(snapshot) {}
   EmulatedPlatform(const EmulatedPlatform&) = delete;
   EmulatedPlatform& operator=(const EmulatedPlatform&) = delete;
 
   [[nodiscard]] Platform view() const {
-    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_, wmi_, ansi_};
   }
   [[nodiscard]] const EmulatedProcessor& processor() const { return processor_; }
   // How many devices were opened and closed through this platform.
@@ -103,6 +107,8 @@ class EmulatedPlatform {
   EmulatedDeviceControl devices_;
   EmulatedAdapterQuery adapters_;
   EmulatedWindowsSockets sockets_;
+  EmulatedWmiQuery wmi_;
+  EmulatedAnsiConversion ansi_;
 };
 
 // ASCII-only case folding, as the registry and WMI match names; independent of any locale.

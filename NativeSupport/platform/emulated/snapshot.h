@@ -17,6 +17,7 @@
 #include "bytes.h"
 #include "cpuid_registers.h"
 #include "platform/os_version.h"
+#include "platform/wmi_query.h"
 
 namespace orv {
 
@@ -72,7 +73,8 @@ struct SnapshotDisplay {
   friend bool operator==(const SnapshotDisplay&, const SnapshotDisplay&) = default;
 };
 
-enum class SnapshotWmiValueKind { Text, Null, Other };
+// Text is a VT_BSTR value, Null VT_NULL, Other a value of any other type.
+using SnapshotWmiValueKind = WmiValueKind;
 
 struct SnapshotWmiProperty {
   std::string name;  // matched without regard to ASCII case

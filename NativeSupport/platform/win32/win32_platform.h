@@ -5,19 +5,21 @@
 #include "platform/platform.h"
 #include "platform/win32/account_names_win32.h"
 #include "platform/win32/adapter_query_win32.h"
-#include "platform/win32/device_control_win32.h"
+#include "platform/win32/ansi_conversion_win32.h"
 #include "platform/win32/display_devices_win32.h"
+#include "platform/win32/device_control_win32.h"
 #include "platform/win32/processor_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/version_query_win32.h"
 #include "platform/win32/windows_sockets_win32.h"
+#include "platform/win32/wmi_query_win32.h"
 
 namespace orv::win32 {
 
 class Win32Platform {
  public:
   [[nodiscard]] Platform view() const {
-    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
+    return Platform{accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_, wmi_, ansi_};
   }
 
  private:
@@ -29,6 +31,8 @@ class Win32Platform {
   Win32DeviceControl devices_;
   Win32AdapterQuery adapters_;
   Win32WindowsSockets sockets_;
+  Win32WmiQuery wmi_;
+  Win32AnsiConversion ansi_;
 };
 
 }  // namespace orv::win32

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "explain/call_trace.h"
 #include "platform/platform.h"
@@ -110,6 +111,41 @@ class TracingWindowsSockets final : public WindowsSockets {
   CallTrace& trace_;
 };
 
+// Each COM string is remembered by what it holds, so that the calls taking it can show it.
+class TracingWmiQuery final : public WmiQuery {
+ public:
+  TracingWmiQuery(const WmiQuery& inner, CallTrace& trace) : inner_(inner), trace_(trace) {}
+  WmiReference CreateLocator() const override;
+  WmiReference Connect(WmiReference locator, WmiString nameSpace) const override;
+  bool SetBlanket(WmiReference services) const override;
+  WmiReference RunQuery(WmiReference services, WmiString language, WmiString text) const override;
+  WmiReference NextObject(WmiReference enumerator) const override;
+  bool ReadProperty(WmiReference object, const char16_t* name, WmiValueSink& sink) const override;
+  void Release(WmiInterface kind, WmiReference reference) const noexcept override;
+  WmiString MakeString(const char16_t* text) const override;
+  WmiString WidenString(const char* text) const override;
+  void FreeString(WmiString text) const noexcept override;
+
+ private:
+  WmiString Remember(WmiString made, std::u16string text) const;
+  std::u16string TextOf(WmiString text) const;
+
+  const WmiQuery& inner_;
+  CallTrace& trace_;
+  mutable std::map<void*, std::u16string> texts_;
+};
+
+class TracingAnsiConversion final : public AnsiConversion {
+ public:
+  TracingAnsiConversion(const AnsiConversion& inner, CallTrace& trace) : inner_(inner), trace_(trace) {}
+  void ConvertToAnsi(const char16_t* text, std::span<std::uint8_t> out) const override;
+  std::uint32_t CodePage() const override;
+
+ private:
+  const AnsiConversion& inner_;
+  CallTrace& trace_;
+};
+
 class TracingPlatform {
  public:
   TracingPlatform(const Platform& inner, CallTrace& trace)
@@ -120,10 +156,12 @@ class TracingPlatform {
         display_(inner.display, trace),
         devices_(inner.devices, trace),
         adapters_(inner.adapters, trace),
-        sockets_(inner.sockets, trace) {}
+        sockets_(inner.sockets, trace),
+        wmi_(inner.wmi, trace),
+        ansi_(inner.ansi, trace) {}
 
   [[nodiscard]] Platform view() const {
-    return {accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_};
+    return {accounts_, version_, registry_, processor_, display_, devices_, adapters_, sockets_, wmi_, ansi_};
   }
 
  private:
@@ -135,6 +173,8 @@ class TracingPlatform {
   TracingDeviceControl devices_;
   TracingAdapterQuery adapters_;
   TracingWindowsSockets sockets_;
+  TracingWmiQuery wmi_;
+  TracingAnsiConversion ansi_;
 };
 
 }  // namespace orv::probe
