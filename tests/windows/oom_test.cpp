@@ -161,8 +161,6 @@ int RunChild(const std::string& name, int failAt) {
   g_buffer = &buffer;
   buffer.Fill(kPrefill);
   ::SetUnhandledExceptionFilter(OnUnhandled);
-  // The host's part for the WMI bindings, done before counting: COM's own memory is not ours.
-  static_cast<void>(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
 
   g_liveBeforeCall = g_live;
   g_failAt = failAt;
@@ -288,6 +286,8 @@ int RunParent() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host's part for the WMI bindings, done before any counting: COM's own memory is not ours.
+  if (argc > 1) static_cast<void>(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   if (argc == 4 && std::string(argv[1]) == "child") return RunChild(argv[2], std::atoi(argv[3]));
   if (argc == 3 && std::string(argv[1]) == "survive") return RunSurvivor(argv[2]);
   if (argc != 1) {
