@@ -26,15 +26,19 @@ fi
 mkdir -p "$work"
 
 # The file systems a chroot needs from the host, and their removal; nothing under the root may
-# be deleted while any of them is still mounted there.
-mounted_under_root() { findmnt -rn -o TARGET | grep -q "^$root/"; }
+# be deleted while any of them is still mounted there. The root itself is bound onto itself so
+# that, as on a real machine, / is a mount point (unshare --mount needs one to make it private).
+# (The list is read whole first: grep -q leaving early must not turn a found mount into a
+# failed pipeline.)
+mounted_under_root() { grep -q -e "^$root/" -e "^$root\$" <<<"$(findmnt -rn -o TARGET)"; }
 unmount_all() {
   local target
-  for target in dev/pts dev proc sys; do
-    if findmnt -rn "$root/$target" >/dev/null 2>&1; then umount -R "$root/$target" || umount -lR "$root/$target"; fi
+  for target in "$root/dev/pts" "$root/dev" "$root/proc" "$root/sys" "$root"; do
+    if findmnt -rn "$target" >/dev/null 2>&1; then umount -R "$target" || umount -lR "$target"; fi
   done
 }
 mount_all() {
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
   mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
