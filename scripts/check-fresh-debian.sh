@@ -38,7 +38,8 @@ unmount_all() {
   done
 }
 mount_all() {
-  mount --bind "$root" "$root"
+  # Private, so that what is mounted below it is not copied to its peers on this machine.
+  mount --bind "$root" "$root" && mount --make-private "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
   mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
@@ -72,6 +73,9 @@ git clone --quiet --no-local --no-hardlinks "$repo" "$root/root/OrvNativeSupport
 git -C "$root/root/OrvNativeSupport" checkout --quiet --detach "$(git -C "$repo" rev-parse HEAD)"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# What the Debian installer (or any image) writes and debootstrap does not: a machine has these.
+[ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+[ -e "$root/etc/hostname" ] || echo debian >"$root/etc/hostname"
 mount_all
 
 echo "running the README's two commands in $root (log: $work/run.log)"
