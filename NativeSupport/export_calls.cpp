@@ -49,7 +49,7 @@ void GatherGetBindingMotherBoard(const Platform& platform, GatheredBytesSink& si
 }
 
 void GatherGetBindingMacAddress(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(MacAddressBytes(CollectMacAddresses(platform.adapters)));
+  sink.Take(BuildMacAddressBytes(CollectMacAddresses(platform.adapters)).view());
 }
 
 void GatherGetBindingHardDrive(const Platform& platform, GatheredBytesSink& sink) {
@@ -82,7 +82,7 @@ void GatherGetDisplayComputerName(const Platform& platform, GatheredBytesSink& s
 }
 
 void GatherGetDisplayLocalIpV4(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(CollectLocalIpV4(platform.sockets));
+  sink.Take(CollectLocalIpV4(platform.sockets).view());
 }
 
 void GatherGetDisplayUserName(const Platform& platform, GatheredBytesSink& sink) {

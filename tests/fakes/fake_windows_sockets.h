@@ -22,7 +22,7 @@ class FakeWindowsSockets final : public WindowsSockets {
   bool hostRunning = false;            // the host started Windows Sockets itself
   std::optional<Bytes> hostNameWrite;  // what gethostname writes into the area; nullopt: it fails
   std::optional<Ipv4Address> firstAddress;  // nullopt: the name does not resolve
-  Bytes text;                               // what inet_ntoa answers
+  Bytes text;                               // what inet_ntoa answers, 15 bytes at most
   bool throwOnText = false;
 
   mutable int startups = 0;
@@ -56,9 +56,12 @@ class FakeWindowsSockets final : public WindowsSockets {
     if (!Running()) return std::nullopt;
     return firstAddress;
   }
-  DisplayText AddressText(const Ipv4Address&) const override {
+  Ipv4Text AddressText(const Ipv4Address&) const override {
     if (throwOnText) throw std::bad_alloc();
-    return text;
+    Ipv4Text answer;
+    answer.count = std::min(text.size(), answer.bytes.size());
+    std::copy_n(text.begin(), answer.count, answer.bytes.begin());
+    return answer;
   }
 
  private:

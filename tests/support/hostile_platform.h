@@ -202,7 +202,7 @@ class HostileAdapterQuery final : public AdapterQuery {
 };
 
 // Windows Sockets answering any status, a name area filled with any bytes (a zero or not), any
-// address and an inet_ntoa text of any length. The clean-up asks nothing: it runs from a
+// address and any inet_ntoa text of up to 15 bytes. The clean-up asks nothing: it runs from a
 // destructor, which cannot let running out of memory pass.
 class HostileWindowsSockets final : public WindowsSockets {
  public:
@@ -223,10 +223,10 @@ class HostileWindowsSockets final : public WindowsSockets {
     if (!answers_.Bit()) return std::nullopt;
     return Ipv4Address{answers_.Byte(), answers_.Byte(), answers_.Byte(), answers_.Byte()};
   }
-  DisplayText AddressText(const Ipv4Address&) const override {
+  Ipv4Text AddressText(const Ipv4Address&) const override {
     answers_.Ask();
-    DisplayText text(answers_.Byte() % 40u);
-    answers_.Fill(text, text.size());
+    Ipv4Text text;
+    text.count = answers_.Fill(text.bytes, answers_.Byte() % 16u);
     return text;
   }
 

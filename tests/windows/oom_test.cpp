@@ -103,7 +103,8 @@ constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     // Built, but it reads into fixed buffers and Wine reports no drive serial, so no bytes are
     // gathered and nothing is allocated there.
     {"GetBindingHardDrive", GetBindingHardDrive, false},
-    {"GetBindingMacAddress", GetBindingMacAddress, true},
+    // The adapter list, the values and their bytes, and the IPv4 text are all held in place.
+    {"GetBindingMacAddress", GetBindingMacAddress, false},
     {"GetBindingMotherBoard", GetBindingMotherBoard, true},
     {"GetBindingProcessor", GetBindingProcessor, false},
     // The names are read and delivered in place, in their fixed 256-byte area.
@@ -111,7 +112,7 @@ constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     {"GetBindingVideo", GetBindingVideo, false},
     {"GetBindingWindows", GetBindingWindows, true},
     {"GetDisplayComputerName", GetDisplayComputerName, false},
-    {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, true},
+    {"GetDisplayLocalIpV4", GetDisplayLocalIpV4, false},
     {"GetDisplayUserName", GetDisplayUserName, false},
 }};
 

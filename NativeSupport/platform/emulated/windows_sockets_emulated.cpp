@@ -42,19 +42,19 @@ std::optional<Ipv4Address> EmulatedWindowsSockets::FirstHostAddress(std::span<co
   return sockets_.addresses->front();
 }
 
-DisplayText EmulatedWindowsSockets::AddressText(const Ipv4Address& address) const {
+Ipv4Text EmulatedWindowsSockets::AddressText(const Ipv4Address& address) const {
   return DottedAddressText(address);
 }
 
-DisplayText DottedAddressText(const Ipv4Address& address) {
-  DisplayText text;
-  text.reserve(15);
+Ipv4Text DottedAddressText(const Ipv4Address& address) {
+  Ipv4Text text;
+  const auto put = [&text](char c) { text.bytes[text.count++] = static_cast<std::uint8_t>(c); };
   for (std::size_t i = 0; i < address.size(); ++i) {
-    if (i > 0) text.push_back('.');
+    if (i > 0) put('.');
     const std::uint8_t b = address[i];
-    if (b >= 100) text.push_back(static_cast<std::uint8_t>('0' + b / 100));
-    if (b >= 10) text.push_back(static_cast<std::uint8_t>('0' + b / 10 % 10));
-    text.push_back(static_cast<std::uint8_t>('0' + b % 10));
+    if (b >= 100) put(static_cast<char>('0' + b / 100));
+    if (b >= 10) put(static_cast<char>('0' + b / 10 % 10));
+    put(static_cast<char>('0' + b % 10));
   }
   return text;
 }

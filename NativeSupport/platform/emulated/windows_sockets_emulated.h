@@ -19,7 +19,7 @@ class EmulatedWindowsSockets final : public WindowsSockets {
   void Cleanup() const override;
   bool GetHostName(std::span<std::uint8_t> area) const override;
   std::optional<Ipv4Address> FirstHostAddress(std::span<const std::uint8_t> name) const override;
-  DisplayText AddressText(const Ipv4Address& address) const override;
+  Ipv4Text AddressText(const Ipv4Address& address) const override;
 
   // Start-ups that succeeded and clean-ups that found one to release, since construction.
   [[nodiscard]] std::uint32_t startups() const { return startups_; }
@@ -35,6 +35,6 @@ class EmulatedWindowsSockets final : public WindowsSockets {
 };
 
 // The dotted text inet_ntoa writes: each byte in decimal without leading zeros, in stored order.
-[[nodiscard]] DisplayText DottedAddressText(const Ipv4Address& address);
+[[nodiscard]] Ipv4Text DottedAddressText(const Ipv4Address& address);
 
 }  // namespace orv

@@ -32,15 +32,17 @@ std::optional<Ipv4Address> Win32WindowsSockets::FirstHostAddress(std::span<const
 
 // inet_ntoa's text lives in the same per-thread storage and is at most 15 characters
 // ("255.255.255.255"); the copy never looks further than that and its zero.
-DisplayText Win32WindowsSockets::AddressText(const Ipv4Address& address) const {
-  constexpr std::size_t kMaxText = 16;
+Ipv4Text Win32WindowsSockets::AddressText(const Ipv4Address& address) const {
   in_addr in{};
   std::memcpy(&in, address.data(), address.size());
   const char* text = ::inet_ntoa(in);
-  if (text == nullptr) return {};
-  const char* end = std::find(text, text + kMaxText, '\0');
-  if (end == text + kMaxText) return {};
-  return DisplayText(text, end);
+  Ipv4Text copied;
+  if (text == nullptr) return copied;
+  const char* end = std::find(text, text + copied.bytes.size() + 1, '\0');
+  if (end == text + copied.bytes.size() + 1) return copied;
+  copied.count = static_cast<std::size_t>(end - text);
+  std::copy(text, end, copied.bytes.begin());
+  return copied;
 }
 
 }  // namespace orv::win32

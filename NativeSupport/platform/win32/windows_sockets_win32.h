@@ -10,7 +10,7 @@ class Win32WindowsSockets final : public WindowsSockets {
   void Cleanup() const override;
   bool GetHostName(std::span<std::uint8_t> area) const override;
   std::optional<Ipv4Address> FirstHostAddress(std::span<const std::uint8_t> name) const override;
-  DisplayText AddressText(const Ipv4Address& address) const override;
+  Ipv4Text AddressText(const Ipv4Address& address) const override;
 };
 
 }  // namespace orv::win32

@@ -15,7 +15,7 @@ std::optional<HostNameArea> ReadHostName(const WindowsSockets& sockets) {
 
 // The result of the start-up decides nothing here: when Windows Sockets did not start and the
 // host does not run it either, gethostname fails, and when the host runs it the calls work.
-DisplayText CollectLocalIpV4(const WindowsSockets& sockets) {
+Ipv4Text CollectLocalIpV4(const WindowsSockets& sockets) {
   const SocketsSession session(sockets);
   const auto name = ReadHostName(sockets);
   if (!name) return {};

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "bytes.h"
 #include "platform/windows_sockets.h"
 
 namespace orv {
@@ -21,7 +20,7 @@ using HostNameArea = std::array<std::uint8_t, kHostNameAreaSize>;
 
 // The dotted text inet_ntoa makes of the host name's first address, without a zero; empty when
 // any step fails. Windows Sockets is started for the call and released before it returns, the
-// text having been copied first.
-[[nodiscard]] DisplayText CollectLocalIpV4(const WindowsSockets& sockets);
+// text having been copied first, into a bounded text: the call allocates nothing.
+[[nodiscard]] Ipv4Text CollectLocalIpV4(const WindowsSockets& sockets);
 
 }  // namespace orv

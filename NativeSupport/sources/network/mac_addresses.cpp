@@ -24,13 +24,12 @@ MacAddressWords CollectMacAddresses(const AdapterQuery& adapters) {
   return BuildMacAddressWords(std::span(records).first(count));
 }
 
-SourceBytes MacAddressBytes(const MacAddressWords& words) {
-  SourceBytes bytes;
-  bytes.reserve(words.count * 4);
+MacAddressBytes BuildMacAddressBytes(const MacAddressWords& words) {
+  MacAddressBytes out;
   for (const MacAddressWord word : words.view()) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    for (int shift = 0; shift < 32; shift += 8) out.bytes[out.count++] = static_cast<std::uint8_t>(word >> shift);
   }
-  return bytes;
+  return out;
 }
 
 }  // namespace orv

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "bytes.h"
 #include "platform/adapter_info_layout.h"
 #include "platform/adapter_query.h"
 #include "sources/network/adapter_records.h"
@@ -36,7 +35,15 @@ struct MacAddressWords {
 // reports anything but success.
 [[nodiscard]] MacAddressWords CollectMacAddresses(const AdapterQuery& adapters);
 
-// What GetBindingMacAddress digests: each value least significant byte first, in order.
-[[nodiscard]] SourceBytes MacAddressBytes(const MacAddressWords& words);
+// What GetBindingMacAddress digests: each value least significant byte first, in order. Four
+// bytes per value the buffer can hold, so held in place as well.
+struct MacAddressBytes {
+  std::array<std::uint8_t, 4 * kAdapterListRecords> bytes{};
+  std::size_t count = 0;
+
+  [[nodiscard]] std::span<const std::uint8_t> view() const { return std::span(bytes).first(count); }
+};
+
+[[nodiscard]] MacAddressBytes BuildMacAddressBytes(const MacAddressWords& words);
 
 }  // namespace orv

@@ -63,7 +63,7 @@ TEST_P(LocalIpV4Test, GivesTheFirstAddressAndReleasesWhatItStarted) {
   Snapshot snapshot;
   snapshot.sockets = GetParam().sockets;
   const EmulatedPlatform platform(snapshot);
-  EXPECT_THAT(CollectLocalIpV4(platform.view().sockets), ElementsAreArray(Text(GetParam().text)));
+  EXPECT_THAT(CollectLocalIpV4(platform.view().sockets).view(), ElementsAreArray(Text(GetParam().text)));
   EXPECT_EQ(platform.sockets().startups(), GetParam().startups);
   EXPECT_EQ(platform.sockets().cleanups(), GetParam().startups);
   EXPECT_EQ(platform.sockets().running(), GetParam().runningAfter);
@@ -100,7 +100,7 @@ test::FakeWindowsSockets Answering(std::string name) {
 // The resolver gets exactly the name gethostname wrote, up to its zero, not the whole area.
 TEST(LocalIpV4SocketsTest, ResolvesTheNameGetHostNameWrote) {
   test::FakeWindowsSockets sockets = Answering("build-box");
-  EXPECT_THAT(CollectLocalIpV4(sockets), ElementsAreArray(Text("10.0.0.1")));
+  EXPECT_THAT(CollectLocalIpV4(sockets).view(), ElementsAreArray(Text("10.0.0.1")));
   EXPECT_THAT(sockets.resolved, ElementsAre(Text("build-box")));
 }
 
@@ -108,7 +108,7 @@ TEST(LocalIpV4SocketsTest, ResolvesTheNameGetHostNameWrote) {
 // without reading past it.
 TEST(LocalIpV4SocketsTest, AreaFilledWithoutZeroIsNoName) {
   test::FakeWindowsSockets sockets = Answering(std::string(64, 'n'));
-  EXPECT_THAT(CollectLocalIpV4(sockets), IsEmpty());
+  EXPECT_THAT(CollectLocalIpV4(sockets).view(), IsEmpty());
   EXPECT_THAT(sockets.resolved, IsEmpty());
   EXPECT_EQ(sockets.cleanups, 1);
 }

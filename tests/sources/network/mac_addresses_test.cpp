@@ -70,7 +70,7 @@ TEST_P(MacAddressListTest, GathersTheEthernetAddressBytesInListOrder) {
   FakeAdapterQuery query;
   query.status = 0;
   query.records = Chained(GetParam().list);
-  EXPECT_THAT(MacAddressBytes(CollectMacAddresses(query)), ElementsAreArray(FromHex(GetParam().bytes)));
+  EXPECT_THAT(BuildMacAddressBytes(CollectMacAddresses(query)).view(), ElementsAreArray(FromHex(GetParam().bytes)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +153,7 @@ TEST_P(MacAddressWalkTest, StaysInsideTheBuffer) {
   FakeAdapterQuery query;
   query.status = 0;
   query.records = GetParam().records;
-  EXPECT_THAT(MacAddressBytes(CollectMacAddresses(query)), ElementsAreArray(FromHex(GetParam().bytes)));
+  EXPECT_THAT(BuildMacAddressBytes(CollectMacAddresses(query)).view(), ElementsAreArray(FromHex(GetParam().bytes)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

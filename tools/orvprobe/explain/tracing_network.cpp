@@ -76,9 +76,9 @@ std::optional<Ipv4Address> TracingWindowsSockets::FirstHostAddress(std::span<con
   return address;
 }
 
-DisplayText TracingWindowsSockets::AddressText(const Ipv4Address& address) const {
-  DisplayText text = inner_.AddressText(address);
-  trace_.push_back({"inet_ntoa " + Dotted(address), QuotedText(text)});
+Ipv4Text TracingWindowsSockets::AddressText(const Ipv4Address& address) const {
+  const Ipv4Text text = inner_.AddressText(address);
+  trace_.push_back({"inet_ntoa " + Dotted(address), QuotedText(text.view())});
   return text;
 }
 

@@ -104,7 +104,7 @@ class TracingWindowsSockets final : public WindowsSockets {
   void Cleanup() const override;
   bool GetHostName(std::span<std::uint8_t> area) const override;
   std::optional<Ipv4Address> FirstHostAddress(std::span<const std::uint8_t> name) const override;
-  DisplayText AddressText(const Ipv4Address& address) const override;
+  Ipv4Text AddressText(const Ipv4Address& address) const override;
 
  private:
   const WindowsSockets& inner_;
