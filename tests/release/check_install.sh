@@ -33,6 +33,14 @@ if [ "$found" = "$expected" ]; then ok "layout"; else fail "layout:"; diff <(ech
 [ -f "$prefix/share/doc/OrvNativeSupportX64/README.md" ] && [ -f "$prefix/share/doc/OrvNativeSupportX64/samples/c-host/main.c" ] ||
   fail "README and samples under share/doc/OrvNativeSupportX64"
 
+# The header compiles as C and as C++, warnings as errors (the sample host covers linking).
+for language in c c++; do
+  echo '#include "OrvNativeSupportX64.h"
+OrvBufferExport pick(void) { return GetBindingWindows; }' |
+    x86_64-w64-mingw32-gcc-posix -x "$language" -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" - ||
+    fail "the installed header does not compile as $language"
+done
+
 # Both import libraries name the twelve exports of the DLL.
 for lib in libOrvNativeSupportX64.dll.a OrvNativeSupportX64.lib; do
   names=$("$nm" "$prefix/lib/$lib" 2>/dev/null | grep -o '__imp_[A-Za-z0-9]*' | LC_ALL=C sort -u | tr '\n' ' ')
