@@ -125,6 +125,17 @@ TEST(SnapshotDiffTest, AChangedVendorRegisterChangesTheProcessorButNotTheFlag) {
               ElementsAreArray({R"(cpuid.00000000[1]: "756E6547" -> "756E6548")"}));
 }
 
+TEST(SnapshotDiffTest, AChangedBoardSerialNamesThePropertyOfItsObject) {
+  const std::string board = R"({"snapshot": 1, "wmi": {"classes": {"Win32_BaseBoard": {"objects": [
+    {"Product": "P1"}, {"Product": "P2", "SerialNumber": "S-1"}]}}}})";
+  std::string other = board;
+  other.replace(other.find("S-1"), 3, "S-2");
+  const std::vector<ExportComparison> c = CompareSnapshots(Load(board), Load(other));
+  EXPECT_THAT(DifferingExports(c), ElementsAreArray({"GetBindingMotherBoard"}));
+  EXPECT_THAT(Lines(Find(c, "GetBindingMotherBoard").members),
+              ElementsAreArray({R"(wmi.classes.Win32_BaseBoard.objects[1].SerialNumber: "S-1" -> "S-2")"}));
+}
+
 TEST(SnapshotDiffTest, AnExportRecordedInOnlyOneSnapshotDiffers) {
   const std::string recordedNames = R"({"snapshot": 1, "recorded": ["userName", "computerName"], "userName": "alice",
     "computerName": "PC1"})";
