@@ -15,10 +15,11 @@ orv_require() {
   fi
 }
 
-# The Wine tests set host names and cut off the network in Linux namespaces of their own.
+# The Wine tests set host names, cut off the network and lay firmware strings over
+# /sys/class/dmi/id in Linux namespaces of their own.
 orv_require_namespaces() {
-  if ! unshare --uts --net true 2>/dev/null; then
-    echo "$(basename "$0"): the Wine tests need to create Linux namespaces (unshare --uts --net), which is not permitted here: run as root, and in a container only if it may create namespaces (for example docker run --privileged)" >&2
+  if ! unshare --uts --net --mount true 2>/dev/null; then
+    echo "$(basename "$0"): the Wine tests need to create Linux namespaces (unshare --uts --net --mount), which is not permitted here: run as root, and in a container only if it may create namespaces (for example docker run --privileged)" >&2
     exit 1
   fi
 }
