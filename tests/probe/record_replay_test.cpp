@@ -188,32 +188,25 @@ std::vector<RecordCase> Cases() {
 
 class RecordReplayTest : public testing::TestWithParam<RecordCase> {};
 
-// Exports whose sections the recorder does not read yet are reported as not recorded; every
-// other export must give exactly what the machine gives.
+// The recording holds every section, so every export must give exactly what the machine gives.
 TEST_P(RecordReplayTest, ReplayOfTheRecordingEqualsTheMachine) {
   const Snapshot& machine = GetParam().machine;
   const EmulatedPlatform platform(machine);
   const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));
   const SnapshotLoadResult reloaded = ParseSnapshot(json);
   ASSERT_TRUE(reloaded.snapshot) << reloaded.error << "\n" << json;
-  const std::vector<ExportResult> replayed = ReplaySnapshot(*reloaded.snapshot);
-  const std::vector<ExportResult> live = ReplaySnapshot(machine);
-  ASSERT_EQ(replayed.size(), live.size());
-  for (std::size_t i = 0; i < live.size(); ++i) {
-    if (!replayed[i].notRecorded.empty()) continue;
-    EXPECT_EQ(FormatResultsJson({replayed[i]}), FormatResultsJson({live[i]})) << json;
-  }
+  EXPECT_EQ(FormatResultsJson(ReplaySnapshot(*reloaded.snapshot)), FormatResultsJson(ReplaySnapshot(machine))) << json;
 }
 
-// What the recorder reads today; a source that gains recording adds its section here.
-TEST(RecordTest, NamesTheSectionsItRead) {
+// Every source records what it reads, so a recording names every section and replays every
+// export; a section left unmarked would show its exports as not recorded on every machine.
+TEST(RecordTest, NamesEverySection) {
   const Snapshot machine;
   const EmulatedPlatform platform(machine);
   const Snapshot recorded = RecordSnapshot(platform.view());
   ASSERT_TRUE(recorded.recorded.has_value());
-  for (const SnapshotSection section : {SnapshotSection::Os, SnapshotSection::UserName, SnapshotSection::ComputerName,
-                                        SnapshotSection::Registry, SnapshotSection::Cpuid, SnapshotSection::Drives,
-                                        SnapshotSection::Adapters, SnapshotSection::Sockets}) {
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
     EXPECT_TRUE(recorded.IsRecorded(section)) << SnapshotSectionName(section);
   }
 }

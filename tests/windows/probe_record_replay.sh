@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Under Wine: orvprobe --record then --replay of that snapshot gives exactly the live results for
-# every export whose facts the recording holds (the others replay as not recorded), on a few
+# every export (the recording holds every section, so none may replay as not recorded), on a few
 # machines whose facts we set (user name, host name, ProductId, Windows version).
 # Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR
 set -euo pipefail
@@ -50,7 +50,9 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   cut -d: -f1 "$work/replayed-recorded" | grep -F -f - "$work/live.json" | sed 's/,$//' >"$work/live-recorded" || true
   # The processor and display values must be among them and real: a recording that left the
   # leaves or the device out would not replay them, and a DLL that gathered nothing gives null.
-  if [ -s "$work/replayed-recorded" ] && cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
+  # Every section is recorded, so nothing may replay as not recorded.
+  if [ -s "$work/replayed-recorded" ] && ! grep -q notRecorded "$work/replayed.json" &&
+    cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
     grep -q '"GetBindingProcessor": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
     grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
     grep -q '"GetBindingMotherBoard": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
