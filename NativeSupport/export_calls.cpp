@@ -53,7 +53,8 @@ void GatherGetBindingMacAddress(const Platform& platform, GatheredBytesSink& sin
 }
 
 void GatherGetBindingHardDrive(const Platform& platform, GatheredBytesSink& sink) {
-  sink.Take(HardDriveSerialBytes(CollectHardDriveSerial(platform)));
+  const HardDriveSerialText text = CollectHardDriveSerial(platform);
+  sink.Take(HardDriveSerialBytes(text));
 }
 
 void GatherGetBindingUserName(const Platform& platform, GatheredBytesSink& sink) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "bytes.h"
+
 namespace orv {
 namespace {
 
@@ -25,7 +27,8 @@ TEST_P(HardDriveSerialBytesTest, TakesTheTextBeforeItsZero) {
   HardDriveSerialText text{};
   std::copy(c.text.begin(), c.text.end(), text.begin());
   if (c.lastByteSet) text.back() = 'X';
-  EXPECT_EQ(HardDriveSerialBytes(text), c.bytes);
+  const auto bytes = HardDriveSerialBytes(text);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

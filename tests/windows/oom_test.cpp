@@ -100,8 +100,7 @@ struct BufferExportRow {
 
 constexpr std::array<BufferExportRow, 11> kBufferExports = {{
     {"GetBindingBios", GetBindingBios, true},
-    // Built, but it reads into fixed buffers and Wine reports no drive serial, so no bytes are
-    // gathered and nothing is allocated there.
+    // Read into fixed buffers; the drive text is digested where it lies.
     {"GetBindingHardDrive", GetBindingHardDrive, false},
     // The adapter list, the values and their bytes, and the IPv4 text are all held in place.
     {"GetBindingMacAddress", GetBindingMacAddress, false},

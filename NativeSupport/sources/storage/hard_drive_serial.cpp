@@ -17,9 +17,9 @@ HardDriveSerialText CollectHardDriveSerial(const Platform& platform) {
   return result;
 }
 
-SourceBytes HardDriveSerialBytes(const HardDriveSerialText& text) {
+std::span<const std::uint8_t> HardDriveSerialBytes(const HardDriveSerialText& text) {
   if (text[0] == 0 || text.back() != 0) return {};
-  return SourceBytes(text.begin(), std::find(text.begin(), text.end(), std::uint8_t{0}));
+  return std::span(text).first(static_cast<std::size_t>(std::find(text.begin(), text.end(), std::uint8_t{0}) - text.begin()));
 }
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "bytes.h"
+#include <cstdint>
+#include <span>
+
 #include "platform/platform.h"
 #include "sources/storage/hard_drive_serial_text.h"
 
@@ -12,7 +14,7 @@ namespace orv {
 [[nodiscard]] HardDriveSerialText CollectHardDriveSerial(const Platform& platform);
 
 // The text's bytes without its zero, or nothing when the text is empty or the area's last byte
-// is not zero. Nothing past the area is read.
-[[nodiscard]] SourceBytes HardDriveSerialBytes(const HardDriveSerialText& text);
+// is not zero: a view into `text`, which must outlive it. Nothing past the area is read.
+[[nodiscard]] std::span<const std::uint8_t> HardDriveSerialBytes(const HardDriveSerialText& text);
 
 }  // namespace orv

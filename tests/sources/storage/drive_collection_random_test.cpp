@@ -97,7 +97,7 @@ TEST(DriveCollectionRandomTest, AnyAnswersKeepBuffersAndHandlesSound) {
     const auto text = std::find(result.begin(), result.end(), std::uint8_t{0});
     ASSERT_LE(text - result.begin(), 999);
     ASSERT_TRUE(std::all_of(text, result.end(), [](std::uint8_t b) { return b == 0; }));
-    const SourceBytes bytes = HardDriveSerialBytes(result);
+    const auto bytes = HardDriveSerialBytes(result);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(text - result.begin()));
     if (!bytes.empty()) ++nonEmpty;
   }
