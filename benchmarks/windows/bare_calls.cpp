@@ -1,4 +1,5 @@
 #include "bare_calls.h"
+#include "bare_calls_wmi.h"
 
 #include <array>
 #include <cstdint>
@@ -210,8 +211,10 @@ struct Row {
 };
 
 constexpr std::array kRows = {
+    Row{"GetBindingBios", BiosText},
     Row{"GetBindingHardDrive", HardDrive},
     Row{"GetBindingMacAddress", AdapterList},
+    Row{"GetBindingMotherBoard", BaseBoardText},
     Row{"GetBindingProcessor", ProcessorIdentity},
     Row{"GetBindingUserName", UserName},
     Row{"GetBindingVideo", DisplayDevice},
