@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every test: the portable code with g++, with clang, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the Windows build, whose tests run under Wine.
+# Every test: the portable code with g++, with clang, under AddressSanitizer and
+# UndefinedBehaviorSanitizer and under ThreadSanitizer; a bounded run of each fuzz target; then
+# the Windows build, whose tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ orv_require cmake:cmake ninja:ninja-build g++:g++ clang++:clang x86_64-w64-mingw
 orv_require_namespaces
 jobs=$(nproc 2>/dev/null || echo 2)
 
-for preset in native native-clang native-sanitize windows; do
+for preset in native native-clang native-sanitize native-tsan fuzz windows; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -58,8 +58,8 @@ class HostileVersionQuery final : public VersionQuery {
 };
 
 // A registry key answering any status with any size. Sizes reported with ERROR_MORE_DATA stay
-// under 1 MiB: the library rightly allocates what the registry says a value holds, and sizes in
-// the gigabytes would only measure the machine's memory.
+// under 64 KiB: the library rightly allocates and digests what the registry says a value holds,
+// and larger sizes would only measure the machine's memory and slow the fuzzer down.
 class HostileRegistryKey final : public RegistryKey {
  public:
   explicit HostileRegistryKey(AnswerStream& answers) : answers_(answers) {}
@@ -79,7 +79,7 @@ class HostileRegistryKey final : public RegistryKey {
     return status;
   }
 
-  static constexpr std::uint32_t kLargestValue = 1u << 20;
+  static constexpr std::uint32_t kLargestValue = 1u << 16;
 
  private:
   AnswerStream& answers_;

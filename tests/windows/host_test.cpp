@@ -8,8 +8,11 @@
 //                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
 //                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched]
 //                      [mac_digest=HEX|none] [ipv4=TEXT|none] [board_digest=HEX] [bios_digest=HEX]
-//                      [stress]
+//                      [stress] [soak=ROUNDS]
 //        host_test.exe DLL_PATH nocom      (the WMI bindings in a process without COM)
+// stress: no thread started, then 16 threads at once in MTA and STA apartments.
+// soak=ROUNDS: ROUNDS calls of every export in this process; handles, heap and private memory
+// must not grow.
 
 #include "platform/win32/win32.h"
 
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -555,57 +559,210 @@ Results CallAll(const Library& lib) {
   return results;
 }
 
-void CheckThreadsAndHandles(Checks& checks, const Library& lib, int threadsBeforeLoad) {
-  const Results reference = CallAll(lib);  // also opens whatever Wine keeps open once used
+// COM as a host thread enters it. The board and BIOS exports need it on the calling thread.
+class ComApartment {
+ public:
+  explicit ComApartment(DWORD model) : result_(::CoInitializeEx(nullptr, model)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) ::CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  [[nodiscard]] bool entered() const { return SUCCEEDED(result_); }
+
+ private:
+  HRESULT result_;
+};
+
+void CheckNoThreadStarted(Checks& checks, const Library& lib, int threadsBeforeLoad) {
+  static_cast<void>(CallAll(lib));
   const int threadsAfterCalls = CountThreads();
   checks.Expect(threadsAfterCalls == threadsBeforeLoad,
                 "loading and calling start no thread: " + std::to_string(threadsBeforeLoad) +
                     " before load, " + std::to_string(threadsAfterCalls) + " after calls");
+}
 
-  constexpr int kThreads = 8;
+// Sixteen host threads at once, each in an apartment of its own kind (the multithreaded one on
+// even threads, a single-threaded one on odd threads), all calling every export: each must get
+// what one thread alone gets.
+void CheckThreadsAtOnce(Checks& checks, const Library& lib) {
+  const ComApartment com(COINIT_MULTITHREADED);
+  checks.Expect(com.entered(), "the main thread enters the multithreaded apartment");
+  const Results reference = CallAll(lib);
+
+  constexpr int kThreads = 16;
   constexpr int kRoundsPerThread = 25;
   std::atomic<int> differing{0};
+  std::atomic<int> withoutCom{0};
+  std::atomic<int> waiting{kThreads};
   {
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t)
-      workers.emplace_back([&] {
+      workers.emplace_back([&, t] {
+        const ComApartment apartment(t % 2 == 0 ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
+        if (!apartment.entered()) ++withoutCom;
+        --waiting;
+        while (waiting.load() > 0) std::this_thread::yield();
         for (int round = 0; round < kRoundsPerThread; ++round)
           if (!(CallAll(lib) == reference)) ++differing;
       });
     for (auto& worker : workers) worker.join();
   }
-  checks.Expect(differing == 0, "calls on " + std::to_string(kThreads) +
-                                    " threads at once give the single-thread results (" +
+  checks.Expect(withoutCom == 0, "every thread entered its apartment");
+  checks.Expect(differing == 0, std::to_string(kThreads) +
+                                    " threads at once, MTA and STA, give the single-thread results (" +
                                     std::to_string(differing.load()) + " rounds differed)");
-  const int threadsAfterWorkers = CountThreads();
-  checks.Expect(threadsAfterWorkers == threadsBeforeLoad,
-                "no thread left behind: " + std::to_string(threadsAfterWorkers) + " running");
+}
 
-  const int handlesBefore = CountOpenHandles();
-  constexpr int kRounds = 1000;
-  for (int round = 0; round < kRounds; ++round) static_cast<void>(CallAll(lib));
-  const int handlesAfter = CountOpenHandles();
-  checks.Expect(handlesAfter == handlesBefore, "open handles stay at " + std::to_string(handlesBefore) +
-                                                   " over " + std::to_string(kRounds) +
-                                                   " rounds of all exports: " +
-                                                   std::to_string(handlesAfter) + " after");
+// --- Long runs ---------------------------------------------------------------------------------
+
+// What a leak would grow. Wine 8 answers GetProcessHandleCount and PrivateUsage with 0
+// (wine-notes.md), so handles are counted by value, heap blocks by walking every heap, and
+// private memory by walking the address space.
+struct Footprint {
+  int handles = 0;
+  std::uint64_t heapBytes = 0;
+  std::uint64_t heapBlocks = 0;
+  std::uint64_t privateBytes = 0;
+};
+
+void AddHeapInUse(HANDLE heap, Footprint& footprint) {
+  if (!::HeapLock(heap)) return;
+  PROCESS_HEAP_ENTRY entry{};
+  while (::HeapWalk(heap, &entry)) {
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) == 0) continue;
+    footprint.heapBytes += entry.cbData;
+    ++footprint.heapBlocks;
+  }
+  ::HeapUnlock(heap);
+}
+
+std::uint64_t PrivateCommittedBytes() {
+  std::uint64_t total = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (auto* at = static_cast<std::uint8_t*>(nullptr); ::VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<std::uint8_t*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+  }
+  return total;
+}
+
+Footprint Measure() {
+  std::array<HANDLE, 256> heaps{};
+  const DWORD count = std::min<DWORD>(::GetProcessHeaps(heaps.size(), heaps.data()), heaps.size());
+  Footprint footprint;
+  for (DWORD i = 0; i < count; ++i) AddHeapInUse(heaps[i], footprint);
+  footprint.privateBytes = PrivateCommittedBytes();
+  footprint.handles = CountOpenHandles();
+  return footprint;
+}
+
+std::string Growth(std::uint64_t before, std::uint64_t after) {
+  return std::to_string(before) + " -> " + std::to_string(after);
+}
+
+// Calls each export `rounds` times and prints what one call costs, so that a slow export
+// shows in the log.
+void WarmUp(const Library& lib, long rounds) {
+  LARGE_INTEGER frequency{};
+  ::QueryPerformanceFrequency(&frequency);
+  std::string costs;
+  const auto timed = [&](const std::string& name, const auto& call) {
+    LARGE_INTEGER start{}, end{};
+    ::QueryPerformanceCounter(&start);
+    for (long round = 0; round < rounds; ++round) call();
+    ::QueryPerformanceCounter(&end);
+    const double micros = 1e6 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                          static_cast<double>(frequency.QuadPart) / static_cast<double>(rounds);
+    costs += " " + name + " " + std::to_string(static_cast<long>(micros));
+  };
+  for (const auto& [name, call] : lib.buffers) {
+    std::array<unsigned char, kBufferSize> buffer{};
+    timed(name, [&] { call(buffer.data()); });
+  }
+  timed("IsVirtualMachine", [&] { static_cast<void>(lib.isVirtualMachine()); });
+  std::printf("soak: microseconds per call:%s\n", costs.c_str());
+}
+
+// `rounds` calls of every export in this one process, after a warm-up that lets Wine fill its
+// own caches: the handles must stay exactly where they were, heap and private memory within a
+// little of it (a leak of one small block per call would grow them by megabytes).
+void Soak(Checks& checks, const Library& lib, long rounds) {
+  constexpr long kWarmUpRounds = 1000;
+  constexpr std::uint64_t kHeapSlack = 64 * 1024;
+  constexpr std::uint64_t kPrivateSlack = 512 * 1024;
+  const ComApartment com(COINIT_MULTITHREADED);
+  const Results reference = CallAll(lib);
+  WarmUp(lib, kWarmUpRounds);
+
+  // The rounds are shared among a few threads in the multithreaded apartment, so that a long
+  // run is bounded by Wine's server rather than by one thread's waits on it. The threads start,
+  // warm up and stay alive around both measurements: a thread's own stack and handle are not
+  // what a leak looks like.
+  constexpr long kThreads = 4;
+  std::atomic<long> differing{0};
+  std::atomic<long> warm{0};
+  std::atomic<long> finished{0};
+  std::atomic<int> phase{0};  // 0: warm up, 1: run, 2: leave
+  const auto awaitPhase = [&](int wanted) {
+    while (phase.load() < wanted) std::this_thread::yield();
+  };
+  const auto awaitCount = [](const std::atomic<long>& count) {
+    while (count.load() < kThreads) std::this_thread::yield();
+  };
+  std::vector<std::thread> workers;
+  for (long t = 0; t < kThreads; ++t)
+    workers.emplace_back([&, t] {
+      const ComApartment apartment(COINIT_MULTITHREADED);
+      for (long round = 0; round < kWarmUpRounds / kThreads; ++round) static_cast<void>(CallAll(lib));
+      ++warm;
+      awaitPhase(1);
+      for (long round = t; round < rounds; round += kThreads)
+        if (!(CallAll(lib) == reference)) ++differing;
+      ++finished;
+      awaitPhase(2);
+    });
+  awaitCount(warm);
+  const Footprint before = Measure();
+  const ULONGLONG started = ::GetTickCount64();
+  phase = 1;
+  awaitCount(finished);
+  const ULONGLONG elapsed = ::GetTickCount64() - started;
+  const Footprint after = Measure();
+  phase = 2;
+  for (auto& worker : workers) worker.join();
+
+  std::printf("soak: %ld calls of each of the 12 exports in %llu ms; handles %s, heap bytes %s in %s "
+              "blocks, private bytes %s\n",
+              rounds, static_cast<unsigned long long>(elapsed), Growth(before.handles, after.handles).c_str(),
+              Growth(before.heapBytes, after.heapBytes).c_str(), Growth(before.heapBlocks, after.heapBlocks).c_str(),
+              Growth(before.privateBytes, after.privateBytes).c_str());
+  checks.Expect(differing == 0, "soak: every round gives the first round's results (" + std::to_string(differing.load()) +
+                                    " differed)");
+  checks.Expect(after.handles == before.handles, "soak: open handles unchanged");
+  checks.Expect(after.heapBytes <= before.heapBytes + kHeapSlack, "soak: heap in use within 64 KiB of where it was");
+  checks.Expect(after.privateBytes <= before.privateBytes + kPrivateSlack,
+                "soak: private memory within 512 KiB of where it was");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: host_test.exe DLL_PATH [key=value ...] [stress]\n");
+    std::fprintf(stderr, "usage: host_test.exe DLL_PATH [key=value ...] [stress] [soak=ROUNDS]\n");
     return 2;
   }
   std::map<std::string, std::string> args;
   bool stress = false;
+  long soakRounds = 0;
   bool withoutCom = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');
     if (arg == "stress")
       stress = true;
+    else if (arg.rfind("soak=", 0) == 0)
+      soakRounds = std::atol(arg.c_str() + 5);
     else if (arg == "nocom")
       withoutCom = true;
     else if (eq != std::string::npos)
@@ -663,7 +820,11 @@ int main(int argc, char** argv) {
   CheckHardDrive(checks, lib, guarded, args);
   CheckVirtualMachine(checks, lib, args);
   CheckWmi(checks, lib, guarded, args);
-  if (stress) CheckThreadsAndHandles(checks, lib, threadsBeforeLoad);
+  if (stress) {
+    CheckNoThreadStarted(checks, lib, threadsBeforeLoad);
+    CheckThreadsAtOnce(checks, lib);
+  }
+  if (soakRounds > 0) Soak(checks, lib, soakRounds);
 
   std::printf("%d check(s) failed\n", checks.failures());
   return checks.failures() == 0 ? 0 : 1;
