@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/adapter_info_layout.h"
+#include "platform/emulated/ansi_conversion_emulated.h"
 #include "sources/display/video_identity.h"
 #include "sources/network/adapter_records.h"
 #include "sources/network/mac_addresses.h"
@@ -20,6 +22,7 @@
 #include "sources/storage/descriptor_text.h"
 #include "sources/storage/drive_serial_choice.h"
 #include "sources/storage/identify_serial.h"
+#include "sources/wmi/ansi_text.h"
 #include "support/answer_stream.h"
 
 namespace {
@@ -129,10 +132,44 @@ void AdapterRecords(AnswerStream& facts) {
   if (count > records.size()) Broken("adapter records", "more records than room for them");
   const auto words = orv::BuildMacAddressWords(std::span(records).first(count));
   if (words.count > count) Broken("adapter records", "more values than records");
-  if (orv::MacAddressBytes(words).size() != 4 * words.count) Broken("adapter records", "not four bytes per value");
+  if (orv::BuildMacAddressBytes(words).view().size() != 4 * words.count) Broken("adapter records", "not four bytes per value");
 }
 
-constexpr std::array kSteps = {ProcessorText, VideoIdentity, IdentifySerial, DescriptorSerial, AdapterRecords};
+// Whether `bytes` is whole UTF-8 characters: a cut inside a character would hand a host half of
+// one.
+bool IsWholeUtf8(std::span<const std::uint8_t> bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t lead = bytes[i];
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// A gathered WMI text of any UTF-16 code units but NUL (values are taken up to their first NUL),
+// lone surrogates included, converted to each code page replay knows.
+void WmiText(AnswerStream& facts) {
+  std::u16string gathered(facts.Size(64) % 4096, u'\0');
+  for (char16_t& unit : gathered) {
+    unit = static_cast<char16_t>(facts.Byte() | (facts.Bit() ? facts.Byte() << 8 : 0));
+    if (unit == 0) unit = 0xD800;
+  }
+  orv::Snapshot snapshot;
+  snapshot.ansiCodePage = orv::kCodePageWindows1252;
+  const orv::EmulatedAnsiConversion ansi(snapshot);
+  if (orv::ToAnsiText(ansi, gathered).size() != gathered.size())
+    Broken("WMI text", "code page 1252 gave other than one byte per code unit");
+  snapshot.ansiCodePage = orv::kCodePageUtf8;
+  const auto utf8 = orv::ToAnsiText(ansi, gathered);
+  if (utf8.size() > gathered.size()) Broken("WMI text", "UTF-8 longer than its area");
+  if (!IsWholeUtf8(utf8)) Broken("WMI text", "UTF-8 cut inside a character");
+}
+
+constexpr std::array kSteps = {ProcessorText, VideoIdentity, IdentifySerial, DescriptorSerial, AdapterRecords, WmiText};
 
 }  // namespace
 

@@ -695,11 +695,11 @@ void Soak(Checks& checks, const Library& lib, long rounds) {
   const Results reference = CallAll(lib);
   WarmUp(lib, kWarmUpRounds);
 
-  // The rounds are shared among a few threads in the multithreaded apartment, so that a long
+  // The rounds are shared among eight threads in the multithreaded apartment, so that a long
   // run is bounded by Wine's server rather than by one thread's waits on it. The threads start,
   // warm up and stay alive around both measurements: a thread's own stack and handle are not
   // what a leak looks like.
-  constexpr long kThreads = 4;
+  constexpr long kThreads = 8;
   std::atomic<long> differing{0};
   std::atomic<long> warm{0};
   std::atomic<long> finished{0};
