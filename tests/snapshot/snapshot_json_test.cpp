@@ -1,6 +1,8 @@
 // The JSON form of snapshots: what a valid document means (defaults, encodings, order), every
 // way a document can be wrong with the exact message, and writing a snapshot back out.
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -666,10 +668,15 @@ TEST(LoadFileTest, LargestRealisticSnapshotLoads) {
   }
 }
 
+// Named after this process, so that test runs of several builds at once do not share a file.
+std::string TempFilePath(const std::string& name) {
+  return testing::TempDir() + std::to_string(::getpid()) + "-" + name;
+}
+
 // The limit is 64 MiB: a document of exactly that size is read, one byte more is refused by its
 // size before any of it is parsed.
 TEST(LoadFileTest, SixtyFourMibIsTheLimit) {
-  const std::string path = testing::TempDir() + "orv-snapshot-size-limit.json";
+  const std::string path = TempFilePath("orv-snapshot-size-limit.json");
   constexpr std::size_t kLimit = 64u * 1024 * 1024;
   std::string text = R"({"snapshot": 1})";
   text.resize(kLimit, ' ');
@@ -685,7 +692,7 @@ TEST(LoadFileTest, SixtyFourMibIsTheLimit) {
 }
 
 TEST(LoadFileTest, ContentErrorsNameTheFileToo) {
-  const std::string path = testing::TempDir() + "orv-snapshot-content-error.json";
+  const std::string path = TempFilePath("orv-snapshot-content-error.json");
   std::ofstream(path, std::ios::binary | std::ios::trunc) << R"({"snapshot": 2})";
   EXPECT_EQ(LoadSnapshotFile(path).error, path + ": snapshot: unsupported format version 2 (supported: 1)");
   std::remove(path.c_str());
