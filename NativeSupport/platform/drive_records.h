@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace orv::drive_records {
 
@@ -154,19 +155,29 @@ namespace storage_descriptor {
 inline constexpr Field kSerialNumberOffset{24, 4};
 }  // namespace storage_descriptor
 
-// Little-endian stores and loads at a field's place, checked against the area when compiled.
+// Little-endian stores and loads at a field's place in an area whose size only the caller knows:
+// the caller has checked that the field (at most 4 bytes) lies inside it.
+constexpr void StoreAt(std::span<std::uint8_t> area, Field f, std::uint32_t value) {
+  for (std::size_t i = 0; i < f.size; ++i) area[f.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+[[nodiscard]] constexpr std::uint32_t LoadAt(std::span<const std::uint8_t> area, Field f) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < f.size; ++i) value |= std::uint32_t{area[f.offset + i]} << (8 * i);
+  return value;
+}
+
+// The same on a fixed area, checked against its size when compiled.
 template <Field F, std::size_t N>
 constexpr void Store(std::array<std::uint8_t, N>& area, std::uint32_t value) {
   static_assert(F.end() <= N && F.size <= 4);
-  for (std::size_t i = 0; i < F.size; ++i) area[F.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  StoreAt(area, F, value);
 }
 
 template <Field F, std::size_t N>
 [[nodiscard]] constexpr std::uint32_t Load(const std::array<std::uint8_t, N>& area) {
   static_assert(F.end() <= N && F.size <= 4);
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < F.size; ++i) value |= std::uint32_t{area[F.offset + i]} << (8 * i);
-  return value;
+  return LoadAt(area, F);
 }
 
 }  // namespace orv::drive_records

@@ -52,9 +52,7 @@ constexpr Field At(std::size_t base, Field f) { return Field{base + f.offset, f.
 // Identify data behind a SENDCMDOUTPARAMS header whose buffer size says 512.
 void WriteIdentifyReply(std::span<std::uint8_t> output, std::size_t headerAt, const Bytes& data, std::uint32_t& returned) {
   std::fill_n(output.begin() + static_cast<std::ptrdiff_t>(headerAt), send_cmd_out::kHeaderSize, 0);
-  for (std::size_t i = 0; i < send_cmd_out::kBufferSize.size; ++i) {
-    output[headerAt + i] = static_cast<std::uint8_t>(kIdentifyBytes >> (8 * i));
-  }
+  StoreAt(output, At(headerAt, send_cmd_out::kBufferSize), static_cast<std::uint32_t>(kIdentifyBytes));
   std::copy(data.begin(), data.end(), output.begin() + static_cast<std::ptrdiff_t>(headerAt + send_cmd_out::kHeaderSize));
   returned = static_cast<std::uint32_t>(headerAt + send_cmd_out::kHeaderSize + data.size());
 }

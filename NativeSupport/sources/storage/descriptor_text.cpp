@@ -87,8 +87,7 @@ void ConvertDescriptorText(std::span<const std::uint8_t> reply, std::uint32_t of
 void ConvertDescriptorSerial(std::span<const std::uint8_t> reply, FieldBuffer& field) {
   constexpr auto kOffsetField = drive_records::storage_descriptor::kSerialNumberOffset;
   if (reply.size() < kOffsetField.end()) return;
-  std::uint32_t raw = 0;
-  for (std::size_t i = 0; i < kOffsetField.size; ++i) raw |= std::uint32_t{reply[kOffsetField.offset + i]} << (8 * i);
+  const std::uint32_t raw = drive_records::LoadAt(reply, kOffsetField);
   if (static_cast<std::int32_t>(raw) <= 0) return;
   ConvertDescriptorText(reply, raw, /*pairSwap=*/true, field);
 }
