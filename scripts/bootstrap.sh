@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, exactly the Debian packages the build and the tests use, where this
 # machine lacks them. Checked on a fresh Debian 12 root by scripts/check-fresh-debian.sh.
-# Usage: scripts/bootstrap.sh [native|windows|all]   (default: all)
+# Usage: scripts/bootstrap.sh [native|windows|hosts|all]   (default: all)
 set -euo pipefail
 
 want=${1:-all}
@@ -27,12 +27,19 @@ windows_packages=(
   llvm                  # llvm-dlltool makes the MSVC import library
   osslsigncode openssl  # signing the release with a throwaway certificate
 )
+# The host packages, tested in real runtimes against the replay library (preset native).
+hosts_packages=(
+  mono-mcs mono-runtime mono-devel  # C# 7 compiler, the runtime and the .NET Framework 4.6.2 profile
+  nuget                             # installing the NuGet package from a local feed
+  python3-pip python3-setuptools python3-wheel  # building the wheel and installing it for win_amd64
+)
 
 case "$want" in
   native) packages=("${native_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
-  all) packages=("${native_packages[@]}" "${windows_packages[@]}") ;;
-  *) echo "usage: $0 [native|windows|all]" >&2; exit 2 ;;
+  hosts) packages=("${hosts_packages[@]}") ;;
+  all) packages=("${native_packages[@]}" "${windows_packages[@]}" "${hosts_packages[@]}") ;;
+  *) echo "usage: $0 [native|windows|hosts|all]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -49,4 +56,4 @@ fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get install -y -qq -o=Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}"
