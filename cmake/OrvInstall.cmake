@@ -4,7 +4,7 @@
 #   lib/      libOrvNativeSupportX64.dll.a (MinGW) and OrvNativeSupportX64.lib (MSVC)
 #   lib/cmake/OrvNativeSupport/  package config: find_package(OrvNativeSupport) gives the
 #             imported target OrvNativeSupport::OrvNativeSupportX64
-#   share/doc/OrvNativeSupportX64/  the README, the docs and the samples
+#   share/doc/OrvNativeSupportX64/  the README, the licence, the changelog, the docs and the samples
 # `cpack` makes a ZIP of the same tree. The DLL and the probe are signed on install when a
 # certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
 
@@ -39,7 +39,8 @@ install(FILES ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake
               ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake
         DESTINATION ${ORV_CMAKE_DIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ORV_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${ORV_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ORV_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${ORV_DOC_DIR}/samples)
 

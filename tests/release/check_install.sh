@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release as a host developer receives it, from the Windows build folder: the installed
 # layout, stripped binaries whose debug files match their debug links, version resources from the
-# project version, Authenticode signing with a throwaway certificate, and the CPack ZIP.
+# project version with the company and the copyright, Authenticode signing with a throwaway
+# certificate, and the CPack ZIP.
 # Usage: check_install.sh BUILD_DIR VERSION OBJDUMP WINDRES NM
 set -uo pipefail
 build=$1
@@ -30,8 +31,9 @@ lib/cmake/OrvNativeSupport/OrvNativeSupportConfigVersion.cmake
 lib/libOrvNativeSupportX64.dll.a"
 found=$(cd "$prefix" && find bin include lib -type f | LC_ALL=C sort)
 if [ "$found" = "$expected" ]; then ok "layout"; else fail "layout:"; diff <(echo "$expected") <(echo "$found"); fi
-[ -f "$prefix/share/doc/OrvNativeSupportX64/README.md" ] && [ -f "$prefix/share/doc/OrvNativeSupportX64/samples/c-host/main.c" ] ||
-  fail "README and samples under share/doc/OrvNativeSupportX64"
+for doc in README.md LICENSE CHANGELOG.md samples/c-host/main.c; do
+  [ -f "$prefix/share/doc/OrvNativeSupportX64/$doc" ] || fail "$doc is not under share/doc/OrvNativeSupportX64"
+done
 
 # The header compiles as C and as C++, warnings as errors (the sample host covers linking).
 for language in c c++; do
@@ -72,8 +74,10 @@ for name in OrvNativeSupportX64.dll orvprobe.exe; do
   rc=$("$windres" -i "$prefix/bin/$name" -O rc 2>&1)
   if grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$rc" &&
      grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" &&
-     grep -q "VALUE \"OriginalFilename\", \"$name\"" <<<"$rc"; then
-    ok "$name: version resource $version"
+     grep -q "VALUE \"OriginalFilename\", \"$name\"" <<<"$rc" &&
+     grep -q 'VALUE "CompanyName", "Orv"' <<<"$rc" &&
+     grep -q 'VALUE "LegalCopyright", "Copyright (c) [0-9]\{4\} Orv. MIT licence."' <<<"$rc"; then
+    ok "$name: version resource $version, company and copyright"
   else
     fail "$name: version resource"; printf '%s\n' "$rc"
   fi
