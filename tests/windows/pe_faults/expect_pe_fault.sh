@@ -1,13 +1,15 @@
 #!/bin/sh
 # The attestation must reject an image with a known fault, and say which.
-# Usage: expect_pe_fault.sh CHECK_DLL_PE OBJDUMP DLL EXPECTED_LINE_PART
+# Usage: expect_pe_fault.sh CHECK OBJDUMP DLL EXPECTED_LINE_PART [MORE CHECK ARGUMENTS]
 set -u
-output=$("$1" "$2" "$3")
+check=$1 objdump=$2 dll=$3 expected=$4
+shift 4
+output=$("$check" "$objdump" "$dll" "$@")
 status=$?
-if [ "$status" -ne 0 ] && printf '%s\n' "$output" | grep -F -q -- "$4"; then
-  echo "ok   $3 rejected: $4"
+if [ "$status" -ne 0 ] && printf '%s\n' "$output" | grep -F -q -- "$expected"; then
+  echo "ok   $dll rejected: $expected"
   exit 0
 fi
-echo "FAIL $3: expected a failure naming '$4' (status $status):"
+echo "FAIL $dll: expected a failure naming '$expected' (status $status):"
 printf '%s\n' "$output"
 exit 1
