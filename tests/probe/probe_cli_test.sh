@@ -88,6 +88,29 @@ expect diff-with-dll 2 none "orvprobe: --dll has no meaning with --diff" -- --di
 expect explain-with-record 2 none "orvprobe: --explain goes with a live probe or --replay" -- --record a --explain
 expect explain-replay 0 some "" -- --replay "$fixtures/windows10.json" --explain --json
 
+# --store and --match: their usage errors; a recording that lacks what a binding reads, and a
+# stored file that cannot be read, are failures with nothing printed.
+expect store-with-json 2 none "orvprobe: --json has no meaning with --store" -- --replay a --store --json
+expect store-and-match 2 none "orvprobe: give at most one of --explain, --store and --match" -- --replay a --store --match b
+expect match-and-explain 2 none "orvprobe: give at most one of --explain, --store and --match" -- --replay a --explain --match b
+expect match-without-file 2 none "orvprobe: --match needs a FILE" -- --replay a --match
+expect store-with-diff 2 none "orvprobe: --store goes with a live probe or --replay" -- --diff a b --store
+expect match-with-record 2 none "orvprobe: --match goes with a live probe or --replay" -- --record a --match b
+expect store-not-recorded 1 none \
+  "orvprobe: $fixtures/recording-without-cpuid.json: the recording left out what GetBindingBios reads: ansiCodePage, wmi" \
+  -- --replay "$fixtures/recording-without-cpuid.json" --store
+"${runner[@]}" "$probe" --replay "$fixtures/windows10.json" --store >"$work/stored.txt" 2>/dev/null
+expect match-not-recorded 1 none \
+  "orvprobe: $fixtures/recording-without-cpuid.json: the recording left out what GetBindingBios reads: ansiCodePage, wmi" \
+  -- --replay "$fixtures/recording-without-cpuid.json" --match "$work/stored.txt"
+expect match-missing-file 1 none "orvprobe: $w/no-such-stored.txt: cannot open the file" \
+  -- --replay "$fixtures/windows10.json" --match "$w/no-such-stored.txt"
+head -c $((64 * 1024 + 1)) /dev/zero >"$work/huge-stored.txt"
+expect match-huge-file 1 none "orvprobe: $w/huge-stored.txt: larger than 64 KiB, not a stored text" \
+  -- --replay "$fixtures/windows10.json" --match "$w/huge-stored.txt"
+expect match-rejected-snapshot 1 none "orvprobe: $w/version2.json: snapshot: unsupported format version 2 (supported: 1)" \
+  -- --replay "$w/version2.json" --match "$work/stored.txt"
+
 # The table says which exports a recording did not cover, and why.
 "${runner[@]}" "$probe" --replay "$fixtures/recording-without-cpuid.json" >"$work/table" 2>&1
 if tr -d '\r' <"$work/table" | grep -qx 'IsVirtualMachine        (not recorded: cpuid)'; then

@@ -8,10 +8,16 @@
 
 #include "diff/snapshot_diff.h"
 #include "explain/explain.h"
+#include "match_output.h"
 #include "probe_options.h"
 #include "replay.h"
 #include "snapshot_json.h"
+#include "stored/stored_text.h"
+#include "stored_file.h"
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+
 #include "live_win32.h"
 #endif
 
@@ -44,10 +50,49 @@ int PrintExplanations(const std::vector<ExportExplanation>& explanations, bool j
   return PrintText(json ? FormatExplanationJson(explanations) : FormatExplanationText(explanations));
 }
 
+// The stored text is bytes that must stay as they are: the C runtime on Windows would write each
+// LF of standard output as CR LF, which no reader of the text accepts.
+int PrintStoredText(const std::string& text) {
+#if defined(_WIN32)
+  if (_setmode(_fileno(stdout), _O_BINARY) == -1) return Fail("cannot switch standard output to binary");
+#endif
+  return PrintText(text);
+}
+
+// --store and --match over results from the DLL or a snapshot; `source` names the snapshot in a
+// message about sections it did not record.
+int PrintBindingValues(const std::vector<ExportResult>& results, const ProbeOptions& options,
+                       const std::optional<orv::stored::BindingValues>& stored, const std::string& source) {
+  const CurrentValues current = BindingValuesOf(results);
+  if (!current.values) return Fail(source.empty() ? current.error : source + ": " + current.error);
+  if (options.store) return PrintStoredText(orv::stored::FormatStoredText(*current.values));
+  const orv::stored::ComponentStates states = orv::stored::CompareBindingValues(*stored, *current.values);
+  const int printed = PrintText(options.json ? FormatMatchJson(states) : FormatMatchText(states));
+  if (printed != kExitOk) return printed;
+  return orv::stored::NoComponentMoved(states) ? kExitOk : kExitValuesDiffer;
+}
+
+bool PrintsBindingValues(const ProbeOptions& options) { return options.store || options.matchFile.has_value(); }
+
+// The stored text of --match, read before anything runs so that a bad file costs nothing.
+struct StoredInput {
+  std::optional<orv::stored::BindingValues> values;
+  std::string error;
+};
+
+StoredInput ReadStoredInput(const ProbeOptions& options) {
+  if (!options.matchFile) return {};
+  orv::stored::StoredTextParse parsed = ReadStoredFile(*options.matchFile);
+  return {parsed.values, parsed.values ? std::string() : parsed.error};
+}
+
 int Replay(const ProbeOptions& options) {
+  const StoredInput stored = ReadStoredInput(options);
+  if (!stored.error.empty()) return Fail(stored.error);
   const orv::SnapshotLoadResult loaded = orv::LoadSnapshotFile(options.file);
   if (!loaded.snapshot) return Fail(loaded.error);  // it names the file already
   if (options.explain) return PrintExplanations(ExplainSnapshot(*loaded.snapshot), options.json);
+  if (PrintsBindingValues(options)) return PrintBindingValues(ReplaySnapshot(*loaded.snapshot), options, stored.values, options.file);
   return Print(ReplaySnapshot(*loaded.snapshot), options.json);
 }
 
@@ -68,8 +113,11 @@ int Diff(const ProbeOptions& options) {
 
 int Live(const ProbeOptions& options) {
 #if defined(_WIN32)
+  const StoredInput stored = ReadStoredInput(options);
+  if (!stored.error.empty()) return Fail(stored.error);
   const LiveOutcome outcome = ProbeLive(options.dllPath);
   if (!outcome.error.empty()) return Fail(outcome.error);
+  if (PrintsBindingValues(options)) return PrintBindingValues(outcome.results, options, stored.values, {});
   if (!options.explain) return Print(outcome.results, options.json);
   const std::vector<ExportExplanation> explanations = ExplainLive();
   // The explanation runs the probe's own copy of the library code; a DLL that gives another

@@ -5,6 +5,8 @@ namespace orv::probe {
 const char* ProbeUsage() {
   return "usage: orvprobe [--explain] [--json] [--dll PATH]\n"
          "       orvprobe --replay FILE [--explain] [--json]\n"
+         "       orvprobe [--replay FILE] --store [--dll PATH]\n"
+         "       orvprobe [--replay FILE] --match STORED [--json] [--dll PATH]\n"
          "       orvprobe --diff A.json B.json [--json]\n"
          "       orvprobe --record FILE\n"
          "\n"
@@ -21,15 +23,19 @@ const char* ProbeUsage() {
          "                  exports whose facts were not read shown as not recorded\n"
          "  --explain       for each export, the platform calls its source made with their\n"
          "                  answers, the bytes it gathered and the value they give\n"
+         "  --store         print the eight binding values as a stored text, for a host to keep\n"
+         "  --match STORED  compare the binding values with a stored text: per component equal,\n"
+         "                  changed, gone, new or none\n"
          "  --diff A B      replay two snapshots of one machine and show which values differ and\n"
          "                  the recorded facts behind each of them that differ\n"
          "  --json          print the results as one JSON object (see docs/snapshot-format.md)\n"
          "  --version       print the release of the probe\n"
          "  --help          print this text\n"
          "\n"
-         "Exit status: 0 success (--diff: every value equal), 1 a snapshot was rejected or the\n"
-         "probe failed (message on standard error, nothing on standard output), 2 usage error,\n"
-         "3 (--diff) some values differ.\n";
+         "Exit status: 0 success (--diff: every value equal; --match: every component equal or\n"
+         "none), 1 a snapshot or a stored text was rejected or the probe failed (message on\n"
+         "standard error, nothing on standard output), 2 usage error, 3 (--diff) some values\n"
+         "differ, (--match) some component changed, is gone or is new.\n";
 }
 
 const char* ProbeVersionLine() { return "orvprobe " ORV_PROJECT_VERSION "\n"; }
@@ -46,9 +52,9 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       return true;
     };
     if (arg == "--help" || arg == "-h") {
-      return {ProbeOptions{ProbeMode::Help, false, {}, {}, {}, false}, {}};
+      return {ProbeOptions{ProbeMode::Help, false, {}, {}, {}, false, false, {}}, {}};
     } else if (arg == "--version") {
-      return {ProbeOptions{ProbeMode::Version, false, {}, {}, {}, false}, {}};
+      return {ProbeOptions{ProbeMode::Version, false, {}, {}, {}, false, false, {}}, {}};
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--dll") {
@@ -56,6 +62,10 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       dllGiven = true;
     } else if (arg == "--explain") {
       options.explain = true;
+    } else if (arg == "--store") {
+      options.store = true;
+    } else if (arg == "--match") {
+      if (!takeValue(options.matchFile.emplace())) return {std::nullopt, "--match needs a FILE"};
     } else if (arg == "--diff") {
       if (modeGiven) return {std::nullopt, "give at most one of --replay, --record and --diff"};
       modeGiven = true;
@@ -78,6 +88,12 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
   if (options.mode == ProbeMode::Diff && dllGiven) return {std::nullopt, "--dll has no meaning with --diff"};
   const bool explainable = options.mode == ProbeMode::Live || options.mode == ProbeMode::Replay;
   if (options.explain && !explainable) return {std::nullopt, "--explain goes with a live probe or --replay"};
+  const int outputs = int{options.explain} + int{options.store} + int{options.matchFile.has_value()};
+  if (outputs > 1) return {std::nullopt, "give at most one of --explain, --store and --match"};
+  if (options.store && !explainable) return {std::nullopt, "--store goes with a live probe or --replay"};
+  if (options.matchFile.has_value() && !explainable) return {std::nullopt, "--match goes with a live probe or --replay"};
+  // The stored text has one form; a JSON copy of it would be a second one to keep in step.
+  if (options.store && options.json) return {std::nullopt, "--json has no meaning with --store"};
   return {options, {}};
 }
 

@@ -15,6 +15,8 @@ struct ProbeOptions {
   std::string file;      // the snapshot to replay or to write; the first of --diff
   std::string otherFile; // the second snapshot of --diff
   bool explain = false;  // live or replay: the calls, gathered bytes and value of each export
+  bool store = false;    // live or replay: the binding values in the stored text form
+  std::optional<std::string> matchFile;  // live or replay: a stored text to compare the values with
 };
 
 struct ParsedOptions {
