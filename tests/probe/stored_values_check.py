@@ -23,6 +23,7 @@ class Probe:
         self.command = runner + [probe]
 
     def run(self, *args):
+        """Status, standard output as bytes, standard error as text."""
         # Output to files, not pipes: a Wine server started by the run inherits the pipes and
         # keeps them open for seconds after the probe has ended.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -60,12 +61,16 @@ def check_accepted(probe, report, table_dir, work, case):
     moved = any(s not in ("equal", "none") for s in states.values())
     problems = []
 
+    # What --match prints is text for people, written in text mode (CR LF on Windows); what
+    # --store prints is the stored text, whose bytes are checked as they are.
     status, out, err = probe.run("--replay", snapshot, "--match", stored)
+    out = out.replace(b"\r\n", b"\n")
     want = "".join("%s %s\n" % (n, states[n]) for n in NAMES).encode()
     if (status, out) != (3 if moved else 0, want):
         problems.append("--match: status %d, printed %r: %s" % (status, out, err.strip()))
 
     status, out, err = probe.run("--replay", snapshot, "--match", stored, "--json")
+    out = out.replace(b"\r\n", b"\n")
     try:
         printed = json.loads(out, object_pairs_hook=lambda pairs: pairs)
     except ValueError:

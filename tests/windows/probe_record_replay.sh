@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under Wine: orvprobe --record then --replay of that snapshot gives exactly the live results for
 # every export (the recording holds every section, so none may replay as not recorded), on a few
-# machines whose facts we set (user name, host name, ProductId, Windows version).
+# machines whose facts we set (user name, host name, ProductId, Windows version); the live --store
+# gives the same stored text as the recording and the machine matches it.
 # Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR
 set -euo pipefail
 probe=$1
@@ -40,6 +41,9 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
     "$3" orvprobe.exe --json >live.json
     "$3" orvprobe.exe --record recorded.json
     "$3" orvprobe.exe --replay recorded.json --json >replayed.json
+    "$3" orvprobe.exe --store >stored.txt
+    "$3" orvprobe.exe --match stored.txt >matched.txt && echo 0 >match-status || echo $? >match-status
+    "$3" orvprobe.exe --replay recorded.json --store >replayed-stored.txt
     "$4" -w || true
   ' _ "$host" "$work" "$ORV_WINE" "$ORV_WINESERVER" "$firmware" "$@"
   # The live run must show the facts we set, or the comparison proves nothing.
@@ -51,7 +55,15 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   # The processor and display values must be among them and real: a recording that left the
   # leaves or the device out would not replay them, and a DLL that gathered nothing gives null.
   # Every section is recorded, so nothing may replay as not recorded.
-  if [ -s "$work/replayed-recorded" ] && ! grep -q notRecorded "$work/replayed.json" &&
+  # The live stored text is exact bytes (LF only), the recording's is the same, and the machine
+  # matches it.
+  local stored_ok=0
+  if cmp -s "$work/stored.txt" "$work/replayed-stored.txt" && ! grep -q $'\r' "$work/stored.txt" &&
+    [ "$(head -n 1 "$work/stored.txt")" = "orv-binding-values 1" ] && [ "$(cat "$work/match-status")" = 0 ] &&
+    [ "$(tr -d '\r' <"$work/matched.txt" | grep -cE '^GetBinding[A-Za-z]+ (equal|none)$')" = 8 ]; then
+    stored_ok=1
+  fi
+  if [ -s "$work/replayed-recorded" ] && ! grep -q notRecorded "$work/replayed.json" && [ $stored_ok = 1 ] &&
     cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
     grep -q '"GetBindingProcessor": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
     grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
@@ -60,6 +72,8 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
     echo "ok   $name"
   else
     echo "FAIL $name"; diff "$work/live-recorded" "$work/replayed-recorded" || true; cat "$work/recorded.json"
+    echo "stored (live, replayed), matched:"; od -c "$work/stored.txt" | head -3; diff "$work/stored.txt" "$work/replayed-stored.txt" || true
+    cat "$work/matched.txt"
     failures=$((failures + 1))
   fi
 }
