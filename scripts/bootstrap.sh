@@ -53,7 +53,17 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "missing packages (run as root, or install them): ${missing[*]}" >&2
   exit 1
 fi
-echo "installing: ${missing[*]}"
+# apt-get's own lines go to a log of their own: even with -qq and no pseudo-terminal, dpkg prints
+# five lines for each of hundreds of packages and its "(Reading database ..." count in steps of
+# 5 % each time it runs. The test log gets one line before and one after, and the end of the apt
+# log when it fails.
+log=$(mktemp /tmp/orv-bootstrap-apt.XXXXXX.log)
+echo "installing ${#missing[@]} Debian packages with apt-get (log: $log): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq -o=Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}"
+started=$SECONDS
+if ! { apt-get update -qq && apt-get install -y -qq -o=Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "$(basename "$0"): apt-get failed (the end of its log is above, the whole of it in $log)" >&2
+  exit 1
+fi
+echo "installed them in $((SECONDS - started)) s"

@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
 # Every test: the portable code with g++, with clang, under AddressSanitizer and
 # UndefinedBehaviorSanitizer and under ThreadSanitizer; a bounded run of each fuzz target; then
-# the Windows build, whose tests run under Wine.
+# the Windows build, whose tests run under Wine. A failing preset does not stop the others; the
+# log ends with every failing test and the cases in it that failed, then the totals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
 
 scripts/bootstrap.sh all
 . scripts/require.sh
 orv_require cmake:cmake ninja:ninja-build g++:g++ clang++:clang x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 od:coreutils sha256sum:coreutils unshare:util-linux \
   ip:iproute2 xxd:xxd python3:python3 openssl:openssl osslsigncode:osslsigncode
-orv_require_namespaces
+orv_require_wine_test_machine
 jobs=$(nproc 2>/dev/null || echo 2)
 
-for preset in native native-clang native-sanitize native-tsan fuzz windows; do
+presets=(native native-clang native-sanitize native-tsan fuzz windows)
+for preset in "${presets[@]}"; do
   echo "=== $preset"
+  preset_started=$SECONDS
+  build=build/$preset
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  # The results of each test with its whole output, for the summary; ctest's own lines go to the
+  # log as they come.
+  rm -f "$build/ctest-results.xml"
+  ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$build/ctest-results.xml" \
+    --test-output-size-failed 4000000 2>&1 | tee "$build/ctest.log" || true
+  echo "=== $preset: $((SECONDS - preset_started)) s"
 done
-echo "=== all tests passed"
+
+status=0
+python3 scripts/test-summary.py "${presets[@]/#/build/}" || status=$?
+echo "=== $((SECONDS - started)) s in all"
+exit $status

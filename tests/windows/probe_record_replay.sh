@@ -11,7 +11,7 @@ scripts=$3
 . "$scripts/wine-env.sh"
 . "$scripts/require.sh"
 orv_require od:coreutils unshare:util-linux
-orv_require_namespaces
+orv_require_wine_test_machine
 firmware=$(cd "$(dirname "$0")" && pwd)/fake_firmware.sh
 
 work=$(mktemp -d)

@@ -27,7 +27,7 @@ set -uo pipefail
 if [ "${ORV_WINE_NAMESPACED:-}" != 1 ]; then
   . "$(dirname "$0")/../../scripts/require.sh"
   orv_require od:coreutils sha256sum:coreutils unshare:util-linux ip:iproute2
-  orv_require_namespaces
+  orv_require_wine_test_machine
   exec env ORV_WINE_NAMESPACED=1 unshare --uts --net --mount --propagation private "$0" "$@"
 fi
 

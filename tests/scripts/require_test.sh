@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The test command's checks of the machine, before it builds anything: each missing precondition
+# is named on one line with its cause and its fix, and a machine that has them all passes in
+# silence. unshare is a stand-in that answers as the real one did where recorded (a chroot into a
+# plain folder, a user without the right), /proc/self/mountinfo a fixture.
+# Usage: require_test.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$1
+fixtures=$source_dir/tests/scripts/fixtures
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+mkdir "$work/bin"
+cat >"$work/bin/unshare" <<'SH'
+#!/bin/sh
+echo "unshare $*" >>"$ORV_TEST_UNSHARE_CALLS"
+[ -z "$ORV_TEST_UNSHARE_ERROR" ] && exit 0
+echo "$ORV_TEST_UNSHARE_ERROR" >&2
+exit 1
+SH
+chmod +x "$work/bin/unshare"
+printf '127.0.0.1\tlocalhost\n' >"$work/hosts"
+
+propagation="unshare: cannot change root filesystem propagation: Invalid argument"
+not_permitted="unshare: unshare failed: Operation not permitted"
+
+# name | mountinfo | hosts file | what unshare says (empty: it succeeds) | lines | what they name, ";" between
+cases=(
+  "ready machine|machine.mountinfo|$work/hosts||0|"
+  "chroot into a plain folder|chroot.mountinfo|$work/hosts|$propagation|1|/ is not a mount point (a chroot into a plain folder?);mount --bind DIR DIR"
+  "no hosts file|machine.mountinfo|$work/missing-hosts||1|$work/missing-hosts is missing;create it"
+  "chroot without a hosts file|chroot.mountinfo|$work/missing-hosts|$propagation|2|/ is not a mount point;$work/missing-hosts is missing"
+  "no /proc|no-such.mountinfo|$work/hosts||1|cannot be read, so /proc is not mounted"
+  "namespaces not permitted|machine.mountinfo|$work/hosts|$not_permitted|1|cannot create Linux namespaces ($not_permitted);run as root"
+  "namespaces failing otherwise|machine.mountinfo|$work/hosts|unshare: unshare failed: Invalid argument|1|cannot create Linux namespaces (unshare: unshare failed: Invalid argument)"
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name mountinfo hosts error want_lines expected <<<"$entry"
+  : >"$work/calls"
+  stderr=$(cd "$work" && PATH="$work/bin:$PATH" ORV_TEST_UNSHARE_ERROR=$error ORV_TEST_UNSHARE_CALLS=$work/calls \
+    bash -c '. "$1/scripts/require.sh"; orv_require_wine_test_machine "$2" "$3"; echo "passed" >&2' \
+    run-tests.sh "$source_dir" "$fixtures/$mountinfo" "$hosts" 2>&1)
+  problem=""
+  if [ -z "$expected" ]; then
+    [ "$stderr" = passed ] || problem="expected silence and success, got: $stderr"
+    grep -q -- '--uts --net --mount' "$work/calls" || problem="namespaces were not tried"
+  else
+    IFS=';' read -r -a parts <<<"$expected"
+    lines=$(printf '%s\n' "$stderr" | grep -c .)
+    for part in "${parts[@]}"; do
+      grep -F -q -- "$part" <<<"$stderr" || problem="no line naming '$part'"
+    done
+    grep -q '^passed$' <<<"$stderr" && problem="it went on"
+    case "$expected" in
+      "/ is not a mount point"*)
+        # The root's own fault is named; the namespaces' failure follows from it and is not.
+        [ -s "$work/calls" ] && problem="unshare was tried on a root that is no mount point" ;;
+    esac
+    # Each missing precondition on one line of its own.
+    [ "$lines" -eq "$want_lines" ] ||
+      problem="${problem:+$problem; }expected $want_lines line(s), got $lines: $stderr"
+    grep -v -q '^run-tests.sh: ' <<<"$stderr" && problem="${problem:+$problem; }a line without the program's name: $stderr"
+  fi
+  if [ -z "$problem" ]; then echo "ok   $name"; else echo "FAIL $name: $problem"; failures=$((failures + 1)); fi
+done
+
+[ "$failures" -eq 0 ]
