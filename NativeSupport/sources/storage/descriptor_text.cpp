@@ -1,6 +1,8 @@
 #include "sources/storage/descriptor_text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -64,8 +66,12 @@ void CutWhitespaceAtEnds(FieldBuffer& b) {
   if (first == end) return;
   const auto last = std::find_if_not(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
                                      IsDriveTextWhitespace).base();
-  const auto moved = std::copy(first, last, b.begin());
-  *moved = 0;
+  // The text moves towards the front of its own area, so the two ranges can overlap, which
+  // memmove allows. A text that already starts the area stays where it is: a copy onto itself
+  // (a destination inside the source) is what std::copy does not allow.
+  const auto length = static_cast<std::size_t>(last - first);
+  if (first != b.begin()) std::memmove(b.data(), std::to_address(first), length);
+  b[length] = 0;
 }
 
 }  // namespace

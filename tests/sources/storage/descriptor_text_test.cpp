@@ -167,6 +167,11 @@ std::vector<std::uint8_t> Descriptor(std::uint32_t serialOffset, std::string_vie
   return d;
 }
 
+std::vector<std::uint8_t> WithVersion(std::uint8_t version, std::vector<std::uint8_t> d) {
+  d[0] = version;
+  return d;
+}
+
 class ConvertDescriptorSerialTest : public testing::TestWithParam<DescriptorCase> {};
 
 TEST_P(ConvertDescriptorSerialTest, ConvertsTheSerialAtItsOffset) {
@@ -183,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"TextSerialSwapped", Descriptor(40, "  WD-WMC1234567\0"sv), "DWW-CM214365\0" "5\0" "7"sv},
         // Wine's descriptor: 40 bytes, offset 0.
         DescriptorCase{"OffsetZero", Descriptor(0, ""), ""},
+        // A real descriptor starts with its Version, 40, which is the printable '(': read from
+        // offset 0 it would give a text, so 0 must be refused as an offset, not read.
+        DescriptorCase{"OffsetZeroOverPrintableVersion", WithVersion(40, Descriptor(0, "WD123\0"sv)), ""},
         DescriptorCase{"OffsetNegative", Descriptor(0xFFFFFFF0, "ABCD\0"sv), ""},
         DescriptorCase{"OffsetHighBitSet", Descriptor(0x80000028, "ABCD\0"sv), ""},
         DescriptorCase{"OffsetPastReportedBytes", Descriptor(44, "ABCZ"), ""},
