@@ -7,8 +7,10 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/emulated/emulated_platform.h"
+#include "platform/emulated/windows_sockets_emulated.h"
 #include "sources/network/adapter_records.h"
 
 namespace orv {
@@ -96,6 +98,31 @@ TEST(EmulatedSocketsTest, ResolvesTheHostNameOnly) {
   EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c', 'x', 0}), std::nullopt);
   EXPECT_EQ(sockets.FirstHostAddress(Bytes{'p', 'c'}), std::nullopt);  // no zero: no name
 }
+
+// The replayed address text must be the one inet_ntoa gave live: every digit of each byte, no
+// leading zeros, up to the 15 characters of 255.255.255.255.
+struct AddressTextCase {
+  Ipv4Address address;
+  std::string_view text;
+};
+void PrintTo(const AddressTextCase& c, std::ostream* os) { *os << c.text; }
+
+class EmulatedAddressTextTest : public ::testing::TestWithParam<AddressTextCase> {};
+
+TEST_P(EmulatedAddressTextTest, WritesTheDottedDecimalText) {
+  const AddressTextCase& c = GetParam();
+  const Ipv4Text text = DottedAddressText(c.address);
+  EXPECT_EQ(std::string(text.view().begin(), text.view().end()), c.text);
+  EXPECT_EQ(text.count, c.text.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DigitCounts, EmulatedAddressTextTest,
+    ::testing::Values(AddressTextCase{{0, 0, 0, 0}, "0.0.0.0"},
+                      AddressTextCase{{9, 10, 99, 100}, "9.10.99.100"},
+                      AddressTextCase{{199, 200, 255, 1}, "199.200.255.1"},
+                      AddressTextCase{{192, 168, 100, 200}, "192.168.100.200"},
+                      AddressTextCase{{255, 255, 255, 255}, "255.255.255.255"}));
 
 TEST(EmulatedSocketsTest, OnlyVersionTwoPointTwoStarts) {
   Snapshot snapshot;
