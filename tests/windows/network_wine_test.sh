@@ -127,6 +127,13 @@ if [ -n "${ORV_NET_MACHINE:-}" ]; then
       hosts "127.0.0.1 localhost" "10.0.0.1 orv-seventeen" "10.0.0.2 orv-seventeen"
       set_host_name orv-seventeen
       ipv4=10.0.0.1 ;;
+    longest-address)
+      # 15 characters, the longest an IPv4 text can be: all of it must be written.
+      ifb orv-a 10 02:00:00:00:00:15
+      ip addr add 192.168.100.200/24 dev orv-a
+      set_host_name orv-longest
+      macs=(02:00:00:00:00:15)
+      ipv4=192.168.100.200 ;;
     host-name-63)
       ifb orv-a 10 02:00:00:00:00:63
       ip addr add 10.63.0.1/24 dev orv-a
@@ -192,7 +199,7 @@ cp "$probe" "$work/orvprobe.exe" && cp "$dll" "$work/" || exit 1
 
 failures=0
 for machine in mixed-order equal-low-bytes default-route-first no-adapters-no-name sixteen-adapters \
-  sixteen-adapters-loopback-up seventeen-adapters host-name-63 host-name-64; do
+  sixteen-adapters-loopback-up seventeen-adapters longest-address host-name-63 host-name-64; do
   echo
   echo "=== $machine"
   env ORV_NET_MACHINE="$machine" ORV_NET_WORK="$work" unshare --net --uts --mount "$0" "$@" ||
