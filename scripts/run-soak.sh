@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Soak: ROUNDS calls of every export in one Wine process, then the handles, heap and private
-# memory compared with where they stood after a warm-up. The test command runs 100000 rounds;
-# this is the same for longer.
+# Soak: ROUNDS calls of every export in one Wine process, each round compared with the first
+# (any round that differs fails the run and is printed export by export), then the handles,
+# heap and private memory compared with where they stood after a warm-up. Prints the rounds done
+# every half minute. The test command runs 100000 rounds; this is the same for longer.
 # Usage: scripts/run-soak.sh [ROUNDS]   (default 10000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -14,6 +14,10 @@ orv_require cmake:cmake ninja:ninja-build g++:g++ clang++:clang x86_64-w64-mingw
   ip:iproute2 xxd:xxd python3:python3 openssl:openssl osslsigncode:osslsigncode
 orv_require_wine_test_machine
 jobs=$(nproc 2>/dev/null || echo 2)
+# Long tests print their progress to this copy of standard output while they run; ctest itself
+# shows a test's output only when it ends.
+exec {progress_fd}>&1
+export ORV_PROGRESS_FD=$progress_fd
 
 presets=(native native-clang native-sanitize native-tsan fuzz windows)
 for preset in "${presets[@]}"; do

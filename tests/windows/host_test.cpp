@@ -8,9 +8,11 @@
 //                      [version=MAJOR.MINOR] [windows_digest=HEX] [hypervisor=0|1]
 //                      [video_id=HEX] [video_digest=HEX] [hard_drive=untouched]
 //                      [mac_digest=HEX|none] [ipv4=TEXT|none] [board_digest=HEX] [bios_digest=HEX]
-//                      [stress] [soak=ROUNDS]
+//                      [stress] [footprint=ROUNDS] [soak=ROUNDS]
 //        host_test.exe DLL_PATH nocom      (the WMI bindings in a process without COM)
 // stress: no thread started, then 16 threads at once in MTA and STA apartments.
+// footprint=ROUNDS: ROUNDS calls of every export on one thread; handles and heap blocks must not
+// grow.
 // soak=ROUNDS: ROUNDS calls of every export in this process; handles, heap and private memory
 // must not grow.
 
@@ -530,11 +532,12 @@ void CheckVirtualMachine(Checks& checks, const Library& lib, const std::map<std:
   }
 }
 
-// Every export's result, as one call on a plain buffer gives it.
+// Every export's result, as one call on a plain buffer gives it, and the thread's last error
+// right after that call (for the report only: the library promises nothing about it).
 struct Results {
   std::map<std::string, std::vector<std::uint8_t>> buffers;
   unsigned int flag = 0;
-  bool operator==(const Results&) const = default;
+  std::map<std::string, DWORD> lastErrors;
 };
 
 // Wine 8's WMI provider keeps its tables for all threads without a lock, and two queries at
@@ -543,21 +546,77 @@ struct Results {
 // still alongside every other export.
 std::mutex g_wineWmiTurns;
 
+// Wine 8's ws2_32 counts WSAStartup and WSACleanup with a plain read, add and write, not an
+// atomic update: while other threads start and end their sessions, the count can fall to 0
+// under an open session of ours, and gethostbyname then fails with WSANOTINITIALISED, so the
+// export leaves its buffer untouched. Measured without our DLL too (77 of 5,000 sessions failed
+// with other threads starting and ending theirs). Windows counts atomically; here
+// GetDisplayLocalIpV4 takes turns with itself, still alongside every other export.
+std::mutex g_wineSocketsTurns;
+
+std::mutex* WineTurnsFor(const std::string& name) {
+  if (name == "GetBindingMotherBoard" || name == "GetBindingBios") return &g_wineWmiTurns;
+  if (name == "GetDisplayLocalIpV4") return &g_wineSocketsTurns;
+  return nullptr;
+}
+
 Results CallAll(const Library& lib) {
   Results results;
   for (const auto& [name, call] : lib.buffers) {
     std::vector<std::uint8_t> buffer(kBufferSize, 0x00);
-    if (name == "GetBindingMotherBoard" || name == "GetBindingBios") {
-      const std::lock_guard<std::mutex> turn(g_wineWmiTurns);
-      call(buffer.data());
-    } else {
-      call(buffer.data());
-    }
+    std::mutex* turns = WineTurnsFor(name);
+    if (turns != nullptr) turns->lock();
+    ::SetLastError(0);
+    call(buffer.data());
+    results.lastErrors[name] = ::GetLastError();
+    if (turns != nullptr) turns->unlock();
     results.buffers[name] = buffer;
   }
+  ::SetLastError(0);
   results.flag = lib.isVirtualMachine();
+  results.lastErrors["IsVirtualMachine"] = ::GetLastError();
   return results;
 }
+
+// What differs from the first round, export by export: both values and the thread's last error
+// after this round's call. Empty when nothing differs.
+std::string Differences(const Results& first, const Results& now) {
+  std::string report;
+  for (const auto& [name, bytes] : first.buffers) {
+    const auto& seen = now.buffers.at(name);
+    if (seen == bytes) continue;
+    report += "\n  " + name + ": first " + Hex(bytes) + ", now " + Hex(seen) + ", last error " +
+              std::to_string(now.lastErrors.at(name));
+  }
+  if (now.flag != first.flag)
+    report += "\n  IsVirtualMachine: first " + std::to_string(first.flag) + ", now " + std::to_string(now.flag) +
+              ", last error " + std::to_string(now.lastErrors.at("IsVirtualMachine"));
+  return report;
+}
+
+// Counts the rounds that differ from the first and prints the first few in full, whichever
+// thread saw them, so that a failing run names the export and the values.
+class DifferenceLog {
+ public:
+  explicit DifferenceLog(const char* phase) : phase_(phase) {}
+
+  void Check(const Results& first, const Results& now, long round) {
+    const std::string report = Differences(first, now);
+    if (report.empty()) return;
+    const long seen = ++count_;
+    if (seen > kPrinted) return;
+    const std::lock_guard<std::mutex> printing(printing_);
+    std::printf("%s: round %ld differs from the first round:%s\n", phase_, round, report.c_str());
+    std::fflush(stdout);
+  }
+  [[nodiscard]] long count() const { return count_.load(); }
+
+ private:
+  static constexpr long kPrinted = 10;
+  const char* phase_;
+  std::atomic<long> count_{0};
+  std::mutex printing_;
+};
 
 // COM as a host thread enters it. The board and BIOS exports need it on the calling thread.
 class ComApartment {
@@ -592,7 +651,7 @@ void CheckThreadsAtOnce(Checks& checks, const Library& lib) {
 
   constexpr int kThreads = 16;
   constexpr int kRoundsPerThread = 25;
-  std::atomic<int> differing{0};
+  DifferenceLog differing("stress");
   std::atomic<int> withoutCom{0};
   std::atomic<int> waiting{kThreads};
   {
@@ -604,14 +663,14 @@ void CheckThreadsAtOnce(Checks& checks, const Library& lib) {
         --waiting;
         while (waiting.load() > 0) std::this_thread::yield();
         for (int round = 0; round < kRoundsPerThread; ++round)
-          if (!(CallAll(lib) == reference)) ++differing;
+          differing.Check(reference, CallAll(lib), t * kRoundsPerThread + round);
       });
     for (auto& worker : workers) worker.join();
   }
   checks.Expect(withoutCom == 0, "every thread entered its apartment");
-  checks.Expect(differing == 0, std::to_string(kThreads) +
-                                    " threads at once, MTA and STA, give the single-thread results (" +
-                                    std::to_string(differing.load()) + " rounds differed)");
+  checks.Expect(differing.count() == 0, std::to_string(kThreads) +
+                                            " threads at once, MTA and STA, give the single-thread results (" +
+                                            std::to_string(differing.count()) + " rounds differed)");
 }
 
 // --- Long runs ---------------------------------------------------------------------------------
@@ -684,9 +743,47 @@ void WarmUp(const Library& lib, long rounds) {
   std::printf("soak: microseconds per call:%s\n", costs.c_str());
 }
 
+// A short run on this one thread, in the test command's every run: a leak of one object per
+// call, a COM reference the library keeps included (Wine allocates each WMI result object and
+// its property record on its heap), grows the heap by at least a block per call, which the
+// long run alone would see only after minutes. The handles must stay where they were.
+void CheckNoGrowthPerCall(Checks& checks, const Library& lib, long rounds) {
+  constexpr long kWarmUpRounds = 100;
+  for (long round = 0; round < kWarmUpRounds; ++round) static_cast<void>(CallAll(lib));
+  const Footprint before = Measure();
+  for (long round = 0; round < rounds; ++round) static_cast<void>(CallAll(lib));
+  const Footprint after = Measure();
+  std::printf("footprint: %ld rounds; handles %s, heap bytes %s in %s blocks\n", rounds,
+              Growth(before.handles, after.handles).c_str(), Growth(before.heapBytes, after.heapBytes).c_str(),
+              Growth(before.heapBlocks, after.heapBlocks).c_str());
+  checks.Expect(after.handles == before.handles, "footprint: open handles unchanged");
+  checks.Expect(after.heapBlocks < before.heapBlocks + static_cast<std::uint64_t>(rounds) / 10,
+                "footprint: heap blocks grow by less than one per ten rounds");
+}
+
+// Waits for the workers to finish the run, printing every half minute how many rounds are done,
+// so that a long run shows it is moving.
+void AwaitRounds(const std::atomic<long>& done, long rounds, const std::atomic<long>& finished, long threads) {
+  constexpr ULONGLONG kProgressEvery = 30000;  // ms
+  const ULONGLONG started = ::GetTickCount64();
+  ULONGLONG nextReport = started + kProgressEvery;
+  while (finished.load() < threads) {
+    ::Sleep(100);
+    const ULONGLONG now = ::GetTickCount64();
+    if (now < nextReport) continue;
+    std::printf("soak: %ld of %ld rounds done after %llu s\n", done.load(), rounds,
+                static_cast<unsigned long long>((now - started) / 1000));
+    std::fflush(stdout);
+    nextReport += kProgressEvery;
+  }
+}
+
 // `rounds` calls of every export in this one process, after a warm-up that lets Wine fill its
-// own caches: the handles must stay exactly where they were, heap and private memory within a
-// little of it (a leak of one small block per call would grow them by megabytes).
+// own caches: every round must give what the first round gave, the handles must stay exactly
+// where they were, heap and private memory within a little of it (a leak of one small block per
+// call would grow them by megabytes). A round that differs fails the run, however rare: calling
+// it again to see whether it agrees then would hide a one-off fault of ours just as well as a
+// platform's, so the log names the export, both values and the last error instead.
 void Soak(Checks& checks, const Library& lib, long rounds) {
   constexpr long kWarmUpRounds = 1000;
   constexpr std::uint64_t kHeapSlack = 64 * 1024;
@@ -700,16 +797,13 @@ void Soak(Checks& checks, const Library& lib, long rounds) {
   // warm up and stay alive around both measurements: a thread's own stack and handle are not
   // what a leak looks like.
   constexpr long kThreads = 8;
-  std::atomic<long> differing{0};
-  std::atomic<long> transient{0};
+  DifferenceLog differing("soak");
+  std::atomic<long> done{0};
   std::atomic<long> warm{0};
   std::atomic<long> finished{0};
   std::atomic<int> phase{0};  // 0: warm up, 1: run, 2: leave
   const auto awaitPhase = [&](int wanted) {
-    while (phase.load() < wanted) std::this_thread::yield();
-  };
-  const auto awaitCount = [](const std::atomic<long>& count) {
-    while (count.load() < kThreads) std::this_thread::yield();
+    while (phase.load() < wanted) ::Sleep(1);
   };
   std::vector<std::thread> workers;
   for (long t = 0; t < kThreads; ++t)
@@ -719,21 +813,17 @@ void Soak(Checks& checks, const Library& lib, long rounds) {
       ++warm;
       awaitPhase(1);
       for (long round = t; round < rounds; round += kThreads) {
-        if (CallAll(lib) == reference) continue;
-        // A round that differs is called again at once: a fault of ours (state kept between
-        // calls, a leak that starts failing calls) gives the wrong result again, while a single
-        // platform answer that went astray under load does not. Seen once in 100,000 rounds under
-        // Wine on a machine running two other test suites; the repeat tells the two apart.
-        if (CallAll(lib) == reference) ++transient; else ++differing;
+        differing.Check(reference, CallAll(lib), round);
+        ++done;
       }
       ++finished;
       awaitPhase(2);
     });
-  awaitCount(warm);
+  while (warm.load() < kThreads) ::Sleep(1);
   const Footprint before = Measure();
   const ULONGLONG started = ::GetTickCount64();
   phase = 1;
-  awaitCount(finished);
+  AwaitRounds(done, rounds, finished, kThreads);
   const ULONGLONG elapsed = ::GetTickCount64() - started;
   const Footprint after = Measure();
   phase = 2;
@@ -744,11 +834,8 @@ void Soak(Checks& checks, const Library& lib, long rounds) {
               rounds, static_cast<unsigned long long>(elapsed), Growth(before.handles, after.handles).c_str(),
               Growth(before.heapBytes, after.heapBytes).c_str(), Growth(before.heapBlocks, after.heapBlocks).c_str(),
               Growth(before.privateBytes, after.privateBytes).c_str());
-  if (transient > 0)
-    std::printf("soak: note: %ld rounds differed once and gave the first round's results when called again\n",
-                transient.load());
-  checks.Expect(differing == 0, "soak: every round gives the first round's results (" + std::to_string(differing.load()) +
-                                    " differed, and again when called again)");
+  checks.Expect(differing.count() == 0, "soak: every round gives the first round's results (" +
+                                            std::to_string(differing.count()) + " differed)");
   checks.Expect(after.handles == before.handles, "soak: open handles unchanged");
   checks.Expect(after.heapBytes <= before.heapBytes + kHeapSlack, "soak: heap in use within 64 KiB of where it was");
   checks.Expect(after.privateBytes <= before.privateBytes + kPrivateSlack,
@@ -765,6 +852,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> args;
   bool stress = false;
   long soakRounds = 0;
+  long footprintRounds = 0;
   bool withoutCom = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -773,6 +861,8 @@ int main(int argc, char** argv) {
       stress = true;
     else if (arg.rfind("soak=", 0) == 0)
       soakRounds = std::atol(arg.c_str() + 5);
+    else if (arg.rfind("footprint=", 0) == 0)
+      footprintRounds = std::atol(arg.c_str() + 10);
     else if (arg == "nocom")
       withoutCom = true;
     else if (eq != std::string::npos)
@@ -834,6 +924,7 @@ int main(int argc, char** argv) {
     CheckNoThreadStarted(checks, lib, threadsBeforeLoad);
     CheckThreadsAtOnce(checks, lib);
   }
+  if (footprintRounds > 0) CheckNoGrowthPerCall(checks, lib, footprintRounds);
   if (soakRounds > 0) Soak(checks, lib, soakRounds);
 
   std::printf("%d check(s) failed\n", checks.failures());

@@ -131,7 +131,7 @@ printf '%s' orv-pc1 >/proc/sys/kernel/hostname
 
 step "defaults of a new prefix, threads and handles"
 set_version win10
-run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched "${network_facts[@]}" stress
+run_host orvtest computer=ORV-PC1 version=6.2 "windows_digest=$(product_digest "$default_id")" hard_drive=untouched "${network_facts[@]}" stress footprint=1000
 
 step "the WMI bindings in a process where no thread has initialised COM"
 "$wine" "$host_test" "$dll_win" nocom || fail "host_test.exe nocom"
