@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export_calls.h"
@@ -249,6 +250,23 @@ TEST(EmulatedProcessorTest, ReadsPinnedToProcessorZeroAndPutsTheThreadBack) {
   EXPECT_EQ(witness.atCpuid.size(), 7u);  // leaves 0, 1, 0x80000000, three brand leaves, 0x80000006
   EXPECT_THAT(witness.atCpuid, testing::Each(AffinityMask{1}));
   EXPECT_EQ(platform.processor().ThreadAffinity(), kEmulatedProcessAffinity);
+}
+
+// Threads pinning at once through one platform (the replay library's callers do) must each put
+// back their own affinity, not one another's.
+TEST(EmulatedProcessorTest, APinOnOneThreadLeavesAnotherThreadsAffinityAlone) {
+  const Snapshot snapshot;
+  const EmulatedPlatform platform(snapshot);
+  ASSERT_EQ(platform.processor().SetThreadAffinity(1), kEmulatedProcessAffinity);
+  std::optional<AffinityMask> seenElsewhere;
+  std::optional<AffinityMask> previousElsewhere;
+  std::thread([&] {
+    seenElsewhere = platform.processor().ThreadAffinity();
+    previousElsewhere = platform.processor().SetThreadAffinity(2);
+  }).join();
+  EXPECT_EQ(seenElsewhere, kEmulatedProcessAffinity);
+  EXPECT_EQ(previousElsewhere, kEmulatedProcessAffinity);
+  EXPECT_EQ(platform.processor().SetThreadAffinity(kEmulatedProcessAffinity), AffinityMask{1});
 }
 
 TEST(EmulatedProcessorTest, RefusesAnEmptyAffinityAndKeepsTheThreadsOwn) {

@@ -2,20 +2,10 @@
 
 #include <algorithm>
 
-#include "export_sections.h"
 #include "platform/emulated/emulated_platform.h"
+#include "platform/emulated/export_sections.h"
 
 namespace orv::probe {
-
-std::vector<std::string_view> SectionsNotRecorded(const Snapshot& snapshot, std::string_view exportName) {
-  const SnapshotSections needed = ExportSections(exportName);
-  std::vector<std::string_view> missing;
-  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
-    const auto section = static_cast<SnapshotSection>(i);
-    if (needed.Has(section) && !snapshot.IsRecorded(section)) missing.push_back(SnapshotSectionName(section));
-  }
-  return missing;
-}
 
 std::vector<ExportResult> ReplaySnapshot(const Snapshot& snapshot) {
   const EmulatedPlatform emulated(snapshot);

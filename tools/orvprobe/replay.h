@@ -11,8 +11,4 @@ namespace orv::probe {
 // rules as the DLL, over the emulated platform.
 [[nodiscard]] std::vector<ExportResult> ReplaySnapshot(const Snapshot& snapshot);
 
-// The sections the named export reads that the snapshot's recording left out; empty when it can
-// be replayed.
-[[nodiscard]] std::vector<std::string_view> SectionsNotRecorded(const Snapshot& snapshot, std::string_view exportName);
-
 }  // namespace orv::probe

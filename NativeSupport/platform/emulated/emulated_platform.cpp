@@ -1,6 +1,7 @@
 #include "platform/emulated/emulated_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -79,11 +80,20 @@ void EmulatedProcessor::ExecuteCpuid(CpuidRegisters& regs) const {
 
 std::optional<AffinityMask> EmulatedProcessor::ReadProcessAffinity() const { return kEmulatedProcessAffinity; }
 
+namespace {
+// Each thread calling through an emulated platform is one thread of the emulated process and has
+// an affinity of its own, as on Windows. One value per platform would let two threads pinning at
+// once put back each other's mask, leaving the emulated thread pinned when every pin has ended.
+thread_local AffinityMask tEmulatedThreadAffinity = kEmulatedProcessAffinity;
+}  // namespace
+
 // As SetThreadAffinityMask: a mask outside the process's processors, or empty, is refused.
 std::optional<AffinityMask> EmulatedProcessor::SetThreadAffinity(AffinityMask mask) const {
   if (mask == 0 || (mask & ~kEmulatedProcessAffinity) != 0) return std::nullopt;
-  return threadAffinity_.exchange(mask);
+  return std::exchange(tEmulatedThreadAffinity, mask);
 }
+
+AffinityMask EmulatedProcessor::ThreadAffinity() const { return tEmulatedThreadAffinity; }
 
 bool EmulatedDisplayDevices::ReadFirstDevice(DisplayDeviceFields& device) const {
   if (!snapshot_.display) return false;

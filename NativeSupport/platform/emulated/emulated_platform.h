@@ -3,8 +3,6 @@
 // (buffer sizes, ERROR_MORE_DATA, the naming calls' size counts) so that the sources run over it
 // exactly as over Win32.
 
-#include <atomic>
-
 #include "platform/emulated/adapter_query_emulated.h"
 #include "platform/emulated/ansi_conversion_emulated.h"
 #include "platform/emulated/emulated_device_control.h"
@@ -43,8 +41,8 @@ class EmulatedRegistry final : public Registry {
   const Snapshot& snapshot_;
 };
 
-// The emulated process may run on every processor of group 0, and its one thread starts with
-// that affinity. A snapshot holds one answer per leaf, whichever processor asks.
+// The emulated process may run on every processor of group 0, and each of its threads starts
+// with that affinity. A snapshot holds one answer per leaf, whichever processor asks.
 inline constexpr AffinityMask kEmulatedProcessAffinity = ~AffinityMask{0};
 
 class EmulatedProcessor final : public Processor {
@@ -54,12 +52,11 @@ class EmulatedProcessor final : public Processor {
   std::optional<AffinityMask> ReadProcessAffinity() const override;
   std::optional<AffinityMask> SetThreadAffinity(AffinityMask mask) const override;
 
-  // The emulated thread's affinity now, to see that a pin was put back.
-  [[nodiscard]] AffinityMask ThreadAffinity() const { return threadAffinity_; }
+  // The calling thread's emulated affinity now, to see that a pin was put back.
+  [[nodiscard]] AffinityMask ThreadAffinity() const;
 
  private:
   const Snapshot& snapshot_;
-  mutable std::atomic<AffinityMask> threadAffinity_{kEmulatedProcessAffinity};
 };
 
 // Display device 0 as the snapshot has it: its identifier in the 128-byte field, zero after it.

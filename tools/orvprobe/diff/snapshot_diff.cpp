@@ -5,7 +5,7 @@
 
 #include "explain/explain.h"
 #include "explain/trace_format.h"
-#include "export_sections.h"
+#include "platform/emulated/export_sections.h"
 #include "hex_codec.h"
 #include "snapshot_json.h"
 

@@ -10,6 +10,7 @@
 #include "hex_codec.h"
 #include "json_document.h"
 #include "platform/emulated/emulated_platform.h"
+#include "platform/emulated/export_sections.h"
 #include "printable_text.h"
 #include "replay.h"
 

@@ -1,9 +1,9 @@
-#include "export_sections.h"
+#include "platform/emulated/export_sections.h"
 
 #include <algorithm>
 #include <array>
 
-namespace orv::probe {
+namespace orv {
 namespace {
 
 using S = SnapshotSection;
@@ -14,8 +14,9 @@ struct ExportSectionsRow {
 };
 
 // WMI texts are converted to the ANSI code page, so the code page is one of their facts; the
-// hard drive source looks at the Windows version before it opens a drive.
-constexpr std::array<ExportSectionsRow, 12> kExportSections = {{
+// hard drive source looks at the Windows version before it opens a drive. The last row is the
+// replay library's own export that gives the code page.
+constexpr std::array<ExportSectionsRow, 13> kExportSections = {{
     {"GetBindingBios", {S::Wmi, S::AnsiCodePage}},
     {"GetBindingHardDrive", {S::Os, S::Drives}},
     {"GetBindingMacAddress", {S::Adapters}},
@@ -28,6 +29,7 @@ constexpr std::array<ExportSectionsRow, 12> kExportSections = {{
     {"GetDisplayLocalIpV4", {S::Sockets}},
     {"GetDisplayUserName", {S::UserName}},
     {"IsVirtualMachine", {S::Cpuid}},
+    {"OrvReplayAnsiCodePage", {S::AnsiCodePage}},
 }};
 
 }  // namespace
@@ -38,4 +40,14 @@ SnapshotSections ExportSections(std::string_view exportName) {
   return row == kExportSections.end() ? SnapshotSections{} : row->sections;
 }
 
-}  // namespace orv::probe
+std::vector<std::string_view> SectionsNotRecorded(const Snapshot& snapshot, std::string_view exportName) {
+  const SnapshotSections needed = ExportSections(exportName);
+  std::vector<std::string_view> missing;
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
+    if (needed.Has(section) && !snapshot.IsRecorded(section)) missing.push_back(SnapshotSectionName(section));
+  }
+  return missing;
+}
+
+}  // namespace orv

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "export_calls.h"
-#include "export_sections.h"
+#include "platform/emulated/export_sections.h"
 
-namespace orv::probe {
+namespace orv {
 namespace {
 
 TEST(ExportSectionsTest, EveryExportReadsSomeSection) {
@@ -17,4 +17,4 @@ TEST(ExportSectionsTest, EveryExportReadsSomeSection) {
 }
 
 }  // namespace
-}  // namespace orv::probe
+}  // namespace orv
