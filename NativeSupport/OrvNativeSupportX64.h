@@ -18,26 +18,38 @@
 extern "C" {
 #endif
 
-#ifndef ORV_NATIVE_SUPPORT_API
-#define ORV_NATIVE_SUPPORT_API __declspec(dllimport)
+/* The header also compiles on other systems, for hosts tested against the replay library
+ * (OrvNativeSupportReplay.h), which has the same exports there. */
+#ifdef _WIN32
+#define ORV_NATIVE_SUPPORT_CALL __stdcall
+#else
+#define ORV_NATIVE_SUPPORT_CALL
 #endif
 
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingBios(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingHardDrive(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingMacAddress(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingMotherBoard(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingProcessor(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingUserName(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingVideo(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetBindingWindows(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetDisplayComputerName(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetDisplayLocalIpV4(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API void __stdcall GetDisplayUserName(unsigned char* buffer32);
-ORV_NATIVE_SUPPORT_API unsigned int __stdcall IsVirtualMachine(void);
+#ifndef ORV_NATIVE_SUPPORT_API
+#ifdef _WIN32
+#define ORV_NATIVE_SUPPORT_API __declspec(dllimport)
+#else
+#define ORV_NATIVE_SUPPORT_API
+#endif
+#endif
+
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingBios(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingHardDrive(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingMacAddress(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingMotherBoard(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingProcessor(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingUserName(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingVideo(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetBindingWindows(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetDisplayComputerName(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetDisplayLocalIpV4(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API void ORV_NATIVE_SUPPORT_CALL GetDisplayUserName(unsigned char* buffer32);
+ORV_NATIVE_SUPPORT_API unsigned int ORV_NATIVE_SUPPORT_CALL IsVirtualMachine(void);
 
 /* For hosts that load the library with LoadLibrary and GetProcAddress. */
-typedef void(__stdcall* OrvBufferExport)(unsigned char* buffer32);
-typedef unsigned int(__stdcall* OrvFlagExport)(void);
+typedef void(ORV_NATIVE_SUPPORT_CALL* OrvBufferExport)(unsigned char* buffer32);
+typedef unsigned int(ORV_NATIVE_SUPPORT_CALL* OrvFlagExport)(void);
 
 #ifdef __cplusplus
 }

@@ -1,36 +1,26 @@
 // The library's outer face: the entry point and the twelve exports. Each export runs its portable
 // call over Win32 and translates the one condition that may leave it, running out of memory.
 
-#include <new>
-
 #define ORV_NATIVE_SUPPORT_API extern "C"
 #include "OrvNativeSupportX64.h"
 #include "export_calls.h"
 #include "out_of_memory.h"
+#include "out_of_memory_guard.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
-// The call's own buffers are released while the exception unwinds to here, and the caller's
-// buffer is only written as a call's last step, so it is untouched when we raise.
-//
-// The structured exception is raised only after the catch block has ended, when the C++ runtime
-// has released the std::bad_alloc. Raised from inside the block, a host that handles it and
-// carries on (__try/__except unwinds past this frame without ending the catch) would be left
-// with the exception still held, one more on every failure.
 void RunBufferExport(orv::BufferExportCall call, unsigned char* buffer) noexcept {
   // A null buffer would fault inside the host's process only after all the gathering; it gets
   // nothing, at once. A buffer shorter than 32 bytes cannot be told from a good one.
   if (buffer == nullptr) return;
-  bool outOfMemory = false;
-  try {
-    const orv::win32::Win32Platform platform;
-    call(platform.view(), buffer);
-  } catch (const std::bad_alloc&) {
-    outOfMemory = true;
-  }
-  if (outOfMemory) orv::RaiseOutOfMemory();
+  orv::RunGuardingOutOfMemory(
+      [&] {
+        const orv::win32::Win32Platform platform;
+        call(platform.view(), buffer);
+      },
+      orv::RaiseOutOfMemory);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The JSON form of a machine snapshot (docs/snapshot-format.md): reading it into the in-memory
 // model that the emulated platform replays, and writing the model back out.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct SnapshotLoadResult {
 // As ParseSnapshot, over a file's bytes. Every error starts with the file's path: "<file path>:
 // cannot open the file", or "<file path>: <member path>: <what is wrong>" for the content.
 [[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::string& path);
+
+// As above for a path in the system's own form (on Windows a UTF-16 path, which reaches every
+// file, where a narrow one goes through the ANSI code page); errors start with `shownPath`.
+[[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::filesystem::path& file, const std::string& shownPath);
 
 // Pretty JSON (UTF-8, two-space indent) with every member of every recorded section written out
 // (all of them when `recorded` is unset), so that ParseSnapshot(SerializeSnapshot(s)) == s for

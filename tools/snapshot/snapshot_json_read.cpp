@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
@@ -639,7 +640,10 @@ SnapshotLoadResult ParseSnapshot(std::string_view json) {
 namespace {
 
 // A file's bytes as ParseSnapshot reads them; the caller puts the file's path before any error.
-SnapshotLoadResult ReadSnapshotFile(const std::string& path) {
+// A narrow path is opened as it always was (on Windows through the ANSI code page); a
+// filesystem path in the system's own form.
+template <class FilePath>
+SnapshotLoadResult ReadSnapshotFile(const FilePath& path) {
   try {
     std::ifstream file(path, std::ios::binary);
     if (!file) return Failure("cannot open the file");
@@ -663,6 +667,12 @@ SnapshotLoadResult ReadSnapshotFile(const std::string& path) {
 SnapshotLoadResult LoadSnapshotFile(const std::string& path) {
   SnapshotLoadResult result = ReadSnapshotFile(path);
   if (!result.snapshot) result.error = path + ": " + result.error;
+  return result;
+}
+
+SnapshotLoadResult LoadSnapshotFile(const std::filesystem::path& file, const std::string& shownPath) {
+  SnapshotLoadResult result = ReadSnapshotFile(file);
+  if (!result.snapshot) result.error = shownPath + ": " + result.error;
   return result;
 }
 
