@@ -1,0 +1,84 @@
+// The replay library's process on Windows. Paths and the environment are UTF-16 there: the
+// variable is read with GetEnvironmentVariableW and files are opened by their UTF-16 path, so
+// that a snapshot in a folder named outside the ANSI code page is still found. Linked only into
+// the replay DLL, never into the production one.
+
+#include <filesystem>
+#include <string>
+
+#include "out_of_memory.h"
+#include "platform/win32/win32.h"
+#include "replay/replay_process.h"
+
+namespace orv::replay {
+namespace {
+
+constexpr wchar_t kSnapshotVariableWide[] = L"ORV_SNAPSHOT";
+
+// Unpaired surrogates, which no UTF-8 text can hold, become U+FFFD.
+std::string Utf8FromWide(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+// nullopt when the text is not valid UTF-8.
+std::optional<std::wstring> WideFromUtf8(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSnapshotVariable() {
+  std::wstring value(MAX_PATH, L'\0');
+  for (;;) {
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length = ::GetEnvironmentVariableW(kSnapshotVariableWide, value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();  // set, but empty
+    }
+    // Too small, the answer is the size needed with the terminating zero; the variable may also
+    // grow between two calls, so ask again until the value fits.
+    if (length < value.size()) {
+      value.resize(length);
+      return Utf8FromWide(value);
+    }
+    value.resize(length);
+  }
+}
+
+SnapshotLoadResult LoadSnapshotAtPath(const std::string& utf8Path) {
+  const std::optional<std::wstring> wide = WideFromUtf8(utf8Path);
+  if (!wide) return {std::nullopt, utf8Path + ": the path is not UTF-8"};
+  return LoadSnapshotFile(std::filesystem::path(*wide), utf8Path);
+}
+
+// TerminateProcess rather than _Exit: msvcrt's _exit goes through ExitProcess, which detaches
+// every DLL and so runs their static destructors while other threads may be inside an export.
+void WriteLineAndStop(std::string_view line) noexcept {
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  const char* next = line.data();
+  DWORD left = static_cast<DWORD>(line.size());
+  while (left > 0 && error != nullptr && error != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    if (!::WriteFile(error, next, left, &written, nullptr) || written == 0) break;
+    next += written;
+    left -= written;
+  }
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(kStopStatus));
+  // TerminateProcess on the own process does not return; the compiler cannot know.
+  for (;;) ::Sleep(INFINITE);
+}
+
+// As the real DLL: the structured exception STATUS_NO_MEMORY, raised by the same code.
+void StopOutOfMemory(std::string_view) noexcept { RaiseOutOfMemory(); }
+
+}  // namespace orv::replay

@@ -1,0 +1,60 @@
+#include "replay/replay_machine.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/emulated/export_sections.h"
+#include "replay/replay_process.h"
+#include "replay/replay_stop.h"
+
+namespace orv::replay {
+namespace {
+
+// Never destroyed: a host may end its process while other threads are still inside an export,
+// and a holder torn down by static destructors under them would be a use after free.
+MachineHolder& Holder() {
+  static MachineHolder* const holder = new MachineHolder;
+  return *holder;
+}
+
+MachineRef LoadFromVariable() {
+  const std::optional<std::string> path = ReadSnapshotVariable();
+  if (!path) {
+    Stop({kSnapshotVariable, " is not set; it must name a machine snapshot file (orvprobe --record makes one)"});
+  }
+  if (path->empty()) Stop({kSnapshotVariable, " is empty; it must name a machine snapshot file"});
+  SnapshotLoadResult loaded = LoadSnapshotAtPath(*path);
+  if (!loaded.snapshot) Stop({kSnapshotVariable, ": ", loaded.error});
+  return std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), *path);
+}
+
+std::string JoinedSectionNames(const std::vector<std::string_view>& names) {
+  std::string joined;
+  for (const std::string_view name : names) {
+    if (!joined.empty()) joined.append(", ");
+    joined.append(name);
+  }
+  return joined;
+}
+
+}  // namespace
+
+MachineRef MachineAnswering(std::string_view exportName) {
+  MachineRef machine = Holder().CurrentOrLoad(LoadFromVariable);
+  const std::vector<std::string_view> missing = SectionsNotRecorded(machine->snapshot, exportName);
+  if (!missing.empty()) {
+    Stop({exportName, ": the snapshot ", machine->source, " does not record the sections it reads (",
+          JoinedSectionNames(missing), ")"});
+  }
+  return machine;
+}
+
+std::optional<std::string> LoadMachine(const std::string& utf8Path) {
+  SnapshotLoadResult loaded = LoadSnapshotAtPath(utf8Path);
+  if (!loaded.snapshot) return std::move(loaded.error);
+  Holder().Publish(std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), utf8Path));
+  return std::nullopt;
+}
+
+}  // namespace orv::replay
