@@ -1,0 +1,111 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Text;
+
+namespace Orv.NativeSupport
+{
+    /// <summary>
+    /// The strict reader of the stored text. Its checks run in a fixed order and the first
+    /// problem is reported, with the same messages as the other readers of this form (Python,
+    /// <c>orvprobe</c>), so that a host's log reads the same whichever reader it used.
+    /// </summary>
+    internal static class StoredTextParser
+    {
+        private const int LineCount = 9;
+
+        internal static BindingValue?[] Parse(byte[] bytes)
+        {
+            if (bytes.Length == 0)
+            {
+                throw Problem(1, "the text is empty");
+            }
+
+            int line = 1;
+            foreach (byte b in bytes)
+            {
+                if (b != 0x0A && (b < 0x20 || b > 0x7E))
+                {
+                    throw Problem(line, "byte 0x" + b.ToString("X2", CultureInfo.InvariantCulture)
+                        + " is not allowed (printable ASCII and LF only)");
+                }
+
+                if (b == 0x0A)
+                {
+                    line++;
+                }
+            }
+
+            if (bytes[bytes.Length - 1] != 0x0A)
+            {
+                throw Problem(line, "the last line does not end with a newline");
+            }
+
+            // Only printable ASCII and LF remain, so one byte is one character.
+            string[] lines = Encoding.ASCII.GetString(bytes, 0, bytes.Length - 1).Split('\n');
+            CheckHeader(lines[0]);
+
+            var values = new BindingValue?[ComponentNames.AllBindings.Count];
+            foreach (BindingComponent component in ComponentNames.AllBindings)
+            {
+                int number = (int)component + 2;
+                values[(int)component] = ReadValueLine(lines, number, ComponentNames.ExportName(component));
+            }
+
+            if (lines.Length > LineCount)
+            {
+                throw Problem(LineCount + 1, "unexpected line after the last value");
+            }
+
+            return values;
+        }
+
+        private static void CheckHeader(string first)
+        {
+            const string Prefix = "orv-binding-values ";
+            if (first == BindingValues.Header)
+            {
+                return;
+            }
+
+            if (first.StartsWith(Prefix, StringComparison.Ordinal))
+            {
+                throw Problem(1, "version \"" + first.Substring(Prefix.Length) + "\" is not supported (this reader knows version 1)");
+            }
+
+            throw Problem(1, "expected \"" + BindingValues.Header + "\"");
+        }
+
+        private static BindingValue? ReadValueLine(IList<string> lines, int number, string name)
+        {
+            string expected = "expected \"" + name + " <value>\"";
+            if (number > lines.Count)
+            {
+                throw Problem(number, expected + ", found the end of the text");
+            }
+
+            string line = lines[number - 1];
+            if (!line.StartsWith(name + " ", StringComparison.Ordinal))
+            {
+                throw Problem(number, expected);
+            }
+
+            string value = line.Substring(name.Length + 1);
+            if (value == "none")
+            {
+                return null;
+            }
+
+            BindingValue parsed;
+            if (!BindingValue.TryParse(value, out parsed))
+            {
+                throw Problem(number, name + ": the value is neither 64 lowercase hex digits nor none");
+            }
+
+            return parsed;
+        }
+
+        private static FormatException Problem(int line, string message) =>
+            new FormatException("line " + line.ToString(CultureInfo.InvariantCulture) + ": " + message);
+    }
+}
