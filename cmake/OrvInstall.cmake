@@ -57,6 +57,9 @@ foreach(name ORV_SIGNING_CERT ORV_SIGNING_KEY ORV_SIGNING_PASSWORD_FILE ORV_SIGN
 endforeach()
 install(CODE "${signing_defaults}include([==[${CMAKE_CURRENT_LIST_DIR}/SignInstalled.cmake]==])")
 
+# The NuGet package, from the files installed (and signed) above.
+include(${CMAKE_CURRENT_LIST_DIR}/OrvNuGet.cmake)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME OrvNativeSupportX64)
 set(CPACK_PACKAGE_VENDOR Orv)
