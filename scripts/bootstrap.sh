@@ -26,6 +26,8 @@ windows_packages=(
   python3               # the release checks (ZIP files, debug links) and JSON reading in the Wine tests
   llvm                  # llvm-dlltool makes the MSVC import library
   osslsigncode openssl  # signing the release with a throwaway certificate
+  mono-mcs mono-runtime mono-devel  # the release's .NET assembly (C# 7, the 4.6.2 profile); xbuild for the package's consumer test
+  nuget                 # the package's test installs it from a local feed
 )
 # The host packages, tested in real runtimes against the replay library (preset native).
 hosts_packages=(

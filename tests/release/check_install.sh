@@ -108,6 +108,13 @@ if cmake -DCMAKE_INSTALL_PREFIX="$signed" -DORV_SIGNING_CERT="$work/signer.pem" 
 else
   fail "signed install"; cat "$work/sign.log"
 fi
+# The NuGet package carries the DLL as installed: the signed one in a signed install.
+python3 - "$signed/packages/Orv.NativeSupport.$version.nupkg" "$signed/bin/OrvNativeSupportX64.dll" <<'PY' &&
+import sys, zipfile
+packed = zipfile.ZipFile(sys.argv[1]).read("runtimes/win-x64/native/OrvNativeSupportX64.dll")
+sys.exit(0 if packed == open(sys.argv[2], "rb").read() else 1)
+PY
+  ok "the NuGet package of a signed install holds the signed DLL" || fail "the signed install's NuGet package holds another DLL"
 if cmake -DCMAKE_INSTALL_PREFIX="$work/half" -DORV_SIGNING_CERT="$work/signer.pem" \
      -P "$build/cmake_install.cmake" >/dev/null 2>&1; then
   fail "a certificate without its key installed unsigned files without complaint"

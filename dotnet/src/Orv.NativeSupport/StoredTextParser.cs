@@ -84,13 +84,15 @@ namespace Orv.NativeSupport
                 throw Problem(number, expected + ", found the end of the text");
             }
 
+            // The name, one space and one word: an empty value or a second space is a line of
+            // another shape, not a bad value.
             string line = lines[number - 1];
-            if (!line.StartsWith(name + " ", StringComparison.Ordinal))
+            string value = line.StartsWith(name + " ", StringComparison.Ordinal) ? line.Substring(name.Length + 1) : null;
+            if (string.IsNullOrEmpty(value) || value.IndexOf(' ') >= 0)
             {
                 throw Problem(number, expected);
             }
 
-            string value = line.Substring(name.Length + 1);
             if (value == "none")
             {
                 return null;
