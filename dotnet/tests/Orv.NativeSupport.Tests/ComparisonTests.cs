@@ -3,7 +3,10 @@ using System.Collections.Generic;
 
 namespace Orv.NativeSupport.Tests
 {
-    /// <summary>The text form, the five states and the policy on values of our own, without a DLL.</summary>
+    /// <summary>
+    /// The text form, the states and the policy through the typed API, on values of our own and
+    /// without a DLL; the shared table (StoredTextTests) holds the rejected texts and named policies.
+    /// </summary>
     internal static class ComparisonTests
     {
         private const string A = "1a2f90a8e41e62c89e45194833af559a2e4fdcb8a527a22a0b5a4788bd0a96f6";
@@ -35,24 +38,6 @@ namespace Orv.NativeSupport.Tests
                 Check.Equal(expected, BindingValues.ParseStoredText(expected).ToStoredText(), "read back");
             });
 
-            string valid = Values(A, A, A, A, A, A, A, A).ToStoredText();
-            string[][] rejected =
-            {
-                new[] { "CR LF line ends", valid.Replace("\n", "\r\n"), "line 1: byte 0x0D is not allowed (printable ASCII and LF only)" },
-                new[] { "a non-ASCII character, as its first UTF-8 byte", valid.Replace("GetBindingVideo", "GetBindingVid\u00E9o"), "line 8: byte 0xC3 is not allowed (printable ASCII and LF only)" },
-                new[] { "no final newline", valid.TrimEnd('\n'), "line 9: the last line does not end with a newline" },
-                new[] { "upper-case hex", valid.Replace(A, A.ToUpperInvariant()), "line 2: GetBindingBios: the value is neither 64 lowercase hex digits nor none" },
-                new[] { "two lines swapped", valid.Replace("GetBindingBios", "GetBindingX").Replace("GetBindingHardDrive", "GetBindingBios"), "line 2: expected \"GetBindingBios <value>\"" },
-            };
-            foreach (string[] row in rejected)
-            {
-                suite.Case("stored text rejected: " + row[0], () =>
-                {
-                    var e = Check.Throws<FormatException>(() => BindingValues.ParseStoredText(row[1]), "parse");
-                    Check.Equal(row[2], e.Message, "message");
-                });
-            }
-
             suite.Case("comparison: the five states", () =>
             {
                 BindingValues stored = Values(A, A, A, null, null, A, A, A);
@@ -77,14 +62,13 @@ namespace Orv.NativeSupport.Tests
                 Check.True(new MatchPolicy(0, BindingComponent.Bios).IsSatisfiedBy(comparison), "a required equal one");
             });
 
-            suite.Case("policy: invalid ones are refused with the shared messages", () =>
+            // The shared table covers policies given by export name; these are given as values.
+            suite.Case("policy: components given as values are refused with the shared messages", () =>
             {
-                Check.Equal("minimumEqual must be from 0 to 8", Check.Throws<ArgumentException>(() => new MatchPolicy(-1), "-1").Message, "-1");
                 Check.Equal("component \"GetBindingVideo\" is named twice",
                     Check.Throws<ArgumentException>(() => new MatchPolicy(0, BindingComponent.Video, BindingComponent.Video), "twice").Message, "twice");
                 Check.Equal("unknown component \"8\"", Check.Throws<ArgumentException>(() => new MatchPolicy(0, (BindingComponent)8), "8").Message, "8");
-                Check.Equal("unknown component \"getbindingvideo\"",
-                    Check.Throws<ArgumentException>(() => MatchPolicy.FromExportNames(0, new[] { "getbindingvideo" }), "case").Message, "case");
+                Check.Equal("minimumEqual must be from 0 to 8", Check.Throws<ArgumentException>(() => new MatchPolicy(9), "9").Message, "9");
             });
         }
     }
