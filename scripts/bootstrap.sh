@@ -55,10 +55,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "missing packages (run as root, or install them): ${missing[*]}" >&2
   exit 1
 fi
-# apt-get's own lines go to a log of their own: even with -qq and no pseudo-terminal, dpkg prints
-# five lines for each of hundreds of packages and its "(Reading database ..." count in steps of
-# 5 % each time it runs. The test log gets one line before and one after, and the end of the apt
-# log when it fails.
+# apt-get's own lines go to a log of their own: with -qq and no pseudo-terminal there is no
+# progress bar, but dpkg still prints four lines for every package it sets up (about 570 for the
+# 140 packages a fresh Debian 12 needs for the Windows build alone). The test log gets one line
+# before and one after, and the end of the apt log when it fails.
 log=$(mktemp /tmp/orv-bootstrap-apt.XXXXXX.log)
 echo "installing ${#missing[@]} Debian packages with apt-get (log: $log): ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
