@@ -4,9 +4,10 @@
 #   lib/      libOrvNativeSupportX64.dll.a (MinGW) and OrvNativeSupportX64.lib (MSVC)
 #   lib/cmake/OrvNativeSupport/  package config: find_package(OrvNativeSupport) gives the
 #             imported target OrvNativeSupport::OrvNativeSupportX64
-#   share/doc/OrvNativeSupportX64/  the README, the licence, the changelog, the docs and the samples
-# `cpack` makes a ZIP of the same tree. The DLL and the probe are signed on install when a
-# certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
+#   share/doc/OrvNativeSupportX64/  the README, the licence and the changelog, with docs/,
+#             reference/ and samples/ beside them as in the repository, so that their links hold
+# `cpack` makes the release from the same tree (cmake/OrvPublish.cmake). The DLL and the probe
+# are signed on install when a certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
 
 include(CMakePackageConfigHelpers)
 
@@ -27,7 +28,8 @@ add_custom_command(OUTPUT ${ORV_MSVC_IMPORT_LIB}
 add_custom_target(orv_msvc_import_lib ALL DEPENDS ${ORV_MSVC_IMPORT_LIB})
 
 install(TARGETS OrvNativeSupportX64 orvprobe RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
-install(FILES $<TARGET_FILE:OrvNativeSupportX64>.debug $<TARGET_FILE:orvprobe>.debug DESTINATION bin)
+install(FILES $<TARGET_FILE:OrvNativeSupportX64>.debug $<TARGET_FILE:orvprobe>.debug DESTINATION bin
+  COMPONENT ${ORV_DEBUG_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h DESTINATION include)
 install(FILES ${ORV_MSVC_IMPORT_LIB} DESTINATION lib)
 
@@ -41,8 +43,11 @@ install(FILES ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${ORV_DOC_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ORV_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ORV_DOC_DIR}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${ORV_DOC_DIR}/samples)
+# The stability contract: the reference machines, their values and the checker that replays them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reference/ DESTINATION ${ORV_DOC_DIR}/reference
+  PATTERN __pycache__ EXCLUDE)
 
 # Authenticode signing on install. The values given here are defaults: an install script run as
 # `cmake -DORV_SIGNING_CERT=... -P cmake_install.cmake` may name other files.
@@ -60,10 +65,4 @@ install(CODE "${signing_defaults}include([==[${CMAKE_CURRENT_LIST_DIR}/SignInsta
 # The NuGet package, from the files installed (and signed) above.
 include(${CMAKE_CURRENT_LIST_DIR}/OrvNuGet.cmake)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME OrvNativeSupportX64)
-set(CPACK_PACKAGE_VENDOR Orv)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME OrvNativeSupportX64-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)
+orv_package_release(OrvNativeSupportX64 Orv OrvNativeSupportX64-${PROJECT_VERSION}-win64)

@@ -33,4 +33,4 @@ install(CODE "
     message(FATAL_ERROR \"could not make \${prefix}/${ORV_NUGET_FILE}\")
   endif()
   message(STATUS \"Packed: \${prefix}/${ORV_NUGET_FILE}\")
-")
+" COMPONENT ${ORV_PUBLISH_COMPONENT})  # published beside the archives, not inside the main one

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release as a host developer receives it, from the Windows build folder: the installed
 # layout, stripped binaries whose debug files match their debug links, version resources from the
-# project version with the company and the copyright, Authenticode signing with a throwaway
-# certificate, and the CPack ZIP.
+# project version with the company and the copyright, and Authenticode signing with a throwaway
+# certificate. check_release.py checks what cpack publishes.
 # Usage: check_install.sh BUILD_DIR VERSION OBJDUMP WINDRES NM
 set -uo pipefail
 build=$1
@@ -118,22 +118,6 @@ PY
 if cmake -DCMAKE_INSTALL_PREFIX="$work/half" -DORV_SIGNING_CERT="$work/signer.pem" \
      -P "$build/cmake_install.cmake" >/dev/null 2>&1; then
   fail "a certificate without its key installed unsigned files without complaint"
-fi
-
-# The ZIP holds the installed tree under one top folder.
-if (cd "$build" && cpack -G ZIP >"$work/cpack.log" 2>&1); then
-  zip=$build/package/OrvNativeSupportX64-$version-win64.zip
-  python3 - "$zip" "$prefix" <<'PY' && ok "ZIP holds the installed tree" || fail "ZIP contents"
-import os, sys, zipfile
-top = os.path.basename(sys.argv[1])[:-len(".zip")] + "/"
-names = sorted(n[len(top):] for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.startswith(top) and not n.endswith("/"))
-tree = sorted(os.path.relpath(os.path.join(d, f), sys.argv[2]) for d, _, fs in os.walk(sys.argv[2]) for f in fs)
-if names != tree:
-    print("zip:", names, "\ntree:", tree)
-sys.exit(0 if names == tree else 1)
-PY
-else
-  fail "cpack"; cat "$work/cpack.log"
 fi
 
 [ "$failures" -eq 0 ]

@@ -1,0 +1,49 @@
+# Run by cpack once it has made the archives (CPACK_POST_BUILD_SCRIPTS): puts every other published
+# file beside them and writes SHA256SUMS over all of them (cmake/OrvPublish.cmake says what is
+# published). CPACK_PACKAGE_FILES names the archives just made; CPACK_ORV_BUILD_DIR and
+# CPACK_ORV_CMAKE_COMMAND come from cmake/OrvInstall.cmake.
+
+set(out ${CPACK_PACKAGE_DIRECTORY})
+set(published ${CPACK_PACKAGE_FILES})
+
+# What an earlier run left at the top of the folder (another version's archives, its packages,
+# its SHA256SUMS) is not part of this release.
+file(GLOB leftovers LIST_DIRECTORIES false ${out}/*)
+foreach(file IN LISTS leftovers)
+  if(NOT file IN_LIST published)
+    file(REMOVE ${file})
+  endif()
+endforeach()
+
+# The files of packages/ as a whole install lays them out: some are made at install time from
+# the installed binaries, so the install is complete, into a folder of its own.
+set(stage ${CPACK_TOPLEVEL_DIRECTORY}/published-files)
+file(REMOVE_RECURSE ${stage})
+execute_process(COMMAND ${CPACK_ORV_CMAKE_COMMAND} --install ${CPACK_ORV_BUILD_DIR} --prefix ${stage}
+  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the install for the published files failed:\n${log}")
+endif()
+file(GLOB entries LIST_DIRECTORIES true ${stage}/${CPACK_ORV_PUBLISH_DIR}/*)
+foreach(entry IN LISTS entries)
+  get_filename_component(name ${entry} NAME)
+  if(IS_DIRECTORY ${entry})
+    message(FATAL_ERROR "${CPACK_ORV_PUBLISH_DIR}/${name} is a folder: only files are published")
+  endif()
+  if(EXISTS ${out}/${name})
+    message(FATAL_ERROR "${CPACK_ORV_PUBLISH_DIR}/${name} has the name of an archive of the release")
+  endif()
+  file(COPY ${entry} DESTINATION ${out})
+  list(APPEND published ${out}/${name})
+endforeach()
+
+set(sums "")
+list(SORT published)
+foreach(file IN LISTS published)
+  file(SHA256 ${file} sum)
+  get_filename_component(name ${file} NAME)
+  string(APPEND sums "${sum}  ${name}\n")
+endforeach()
+file(WRITE ${out}/SHA256SUMS "${sums}")
+list(LENGTH published count)
+message(STATUS "CPack: ${count} published files in ${out}, each with its SHA-256 in SHA256SUMS")
