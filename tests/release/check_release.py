@@ -76,6 +76,10 @@ def check(label, build_dir, base):
                 fail("%s: %s was not made" % (label, os.path.basename(path)))
                 return
         in_main = zip_files(main_zip, base)
+        for f in in_main:
+            if f.startswith("packages/"):
+                fail("%s: %s is inside the main archive: install it in the component Packages "
+                     "(orv_publish, see cmake/OrvPublish.cmake) so that it is published beside it" % (label, f))
         if in_main == rest:
             ok("%s: the main archive holds the installed tree, without debug files or packages/" % label)
         else:
