@@ -76,6 +76,9 @@ expect rejects-widechar 1 none "orvprobe: $w/widechar.json: userName: character 
   -- --replay "$w/widechar.json" --json
 expect replay-json 0 "$fixtures/windows10.expected.json" "" -- --replay "$fixtures/windows10.json" --json
 expect replay-table 0 some "" -- --replay "$fixtures/windows10.json"
+# The table for people: "none" for nothing written, display texts as quoted text without their
+# terminating zero, code page 1252 letters as \xNN.
+expect replay-table-texts 0 "$fixtures/code-page-1252-name.table.txt" "" -- --replay "$fixtures/code-page-1252-name.json"
 
 # --diff: 0 when every value is equal, 3 when some differ, 1 for a rejected snapshot.
 sed 's/"ab"/"abc"/' "$fixtures/windows10.json" >"$work/renamed.json"

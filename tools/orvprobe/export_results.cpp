@@ -83,9 +83,13 @@ std::string ResultValueText(const ExportResult& r) {
   if (r.rule == DeliveryRule::Flag) {
     return std::string(r.flag != 0 ? "hypervisor present (" : "no hypervisor (").append(std::to_string(r.flag)).append(")");
   }
-  if (!r.written) return "(nothing written)";
+  if (!r.written) return "none";
   if (r.rule == DeliveryRule::Display) {
-    return std::string("\"").append(PrintableText(*r.written)).append("\"  [").append(Hex(*r.written)).append("]");
+    // The text as a host shows it: a C string, so its terminating zero is not part of it. The
+    // exact bytes are in the JSON.
+    std::span<const std::uint8_t> text(*r.written);
+    if (!text.empty() && text.back() == 0) text = text.first(text.size() - 1);
+    return QuotedText(text);
   }
   return Hex(*r.written);
 }

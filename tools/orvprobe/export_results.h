@@ -50,7 +50,8 @@ struct ExportMisbehaved {
 [[nodiscard]] std::string ResultValueJson(const ExportResult& result);
 [[nodiscard]] std::string ResultValueText(const ExportResult& result);
 
-// A table for people: hex for bindings, the text itself (with its hex) for display exports.
+// A table for people: hex for bindings, the text in quotes for display exports (bytes outside
+// printable ASCII as \xNN), "none" for an export that wrote nothing.
 [[nodiscard]] std::string FormatResultsTable(const std::vector<ExportResult>& results);
 
 }  // namespace orv::probe
