@@ -211,6 +211,22 @@ TEST(RecordTest, NamesEverySection) {
   }
 }
 
+// What --record confirms: every section of a full recording, and a partial one's gaps by name.
+TEST(RecordTest, ConfirmationNamesTheFileAndItsSections) {
+  const Snapshot machine;
+  const EmulatedPlatform platform(machine);
+  EXPECT_EQ(RecordConfirmation("me.json", 1234, RecordSnapshot(platform.view())),
+            "wrote me.json (1234 bytes), sections: ansiCodePage, os, userName, computerName, registry, sockets, "
+            "adapters, display, cpuid, wmi, drives");
+  Snapshot partial;
+  partial.recorded.emplace();
+  partial.MarkRecorded(SnapshotSection::Os);
+  partial.MarkRecorded(SnapshotSection::Cpuid);
+  EXPECT_EQ(RecordConfirmation("p.json", 7, partial),
+            "wrote p.json (7 bytes), sections: os, cpuid; not recorded: ansiCodePage, userName, computerName, "
+            "registry, sockets, adapters, display, wmi, drives");
+}
+
 // The recorder reads the leaves where the processor source reads them, and puts the thread back.
 TEST(RecordTest, ReadsCpuidPinnedAndRestoresTheThread) {
   const Snapshot machine = WithProcessorAndDisplay(std::nullopt);

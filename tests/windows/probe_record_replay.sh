@@ -39,7 +39,7 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
     echo "$1" >/proc/sys/kernel/hostname
     cd "$2"
     "$3" orvprobe.exe --json >live.json
-    "$3" orvprobe.exe --record recorded.json
+    "$3" orvprobe.exe --record recorded.json 2>record-err.txt
     "$3" orvprobe.exe --replay recorded.json --json >replayed.json
     "$3" orvprobe.exe --store >stored.txt
     "$3" orvprobe.exe --match stored.txt >matched.txt && echo 0 >match-status || echo $? >match-status
@@ -55,15 +55,17 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   # The processor and display values must be among them and real: a recording that left the
   # leaves or the device out would not replay them, and a DLL that gathered nothing gives null.
   # Every section is recorded, so nothing may replay as not recorded.
-  # The live stored text is exact bytes (LF only), the recording's is the same, and the machine
-  # matches it.
-  local stored_ok=0
-  if cmp -s "$work/stored.txt" "$work/replayed-stored.txt" && ! grep -q $'\r' "$work/stored.txt" &&
+  # --record says what it wrote (the file and every section); the live stored text is exact bytes
+  # (LF only), the recording's is the same, and the machine matches it.
+  local outputs_ok=0
+  local sections='ansiCodePage, os, userName, computerName, registry, sockets, adapters, display, cpuid, wmi, drives'
+  if grep -qF "orvprobe: wrote recorded.json (" "$work/record-err.txt" && grep -qF "bytes), sections: $sections" "$work/record-err.txt" &&
+    cmp -s "$work/stored.txt" "$work/replayed-stored.txt" && ! grep -q $'\r' "$work/stored.txt" &&
     [ "$(head -n 1 "$work/stored.txt")" = "orv-binding-values 1" ] && [ "$(cat "$work/match-status")" = 0 ] &&
     [ "$(tr -d '\r' <"$work/matched.txt" | grep -cE '^GetBinding[A-Za-z]+ (equal|none)$')" = 8 ]; then
-    stored_ok=1
+    outputs_ok=1
   fi
-  if [ -s "$work/replayed-recorded" ] && ! grep -q notRecorded "$work/replayed.json" && [ $stored_ok = 1 ] &&
+  if [ -s "$work/replayed-recorded" ] && ! grep -q notRecorded "$work/replayed.json" && [ $outputs_ok = 1 ] &&
     cmp -s "$work/live-recorded" "$work/replayed-recorded" && grep -q "\"GetDisplayComputerName\": \"$hostHex\"" "$work/live.json" &&
     grep -q '"GetBindingProcessor": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
     grep -q '"GetBindingVideo": "[0-9a-f]\{64\}"' "$work/replayed-recorded" &&
@@ -73,7 +75,7 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   else
     echo "FAIL $name"; diff "$work/live-recorded" "$work/replayed-recorded" || true; cat "$work/recorded.json"
     echo "stored (live, replayed), matched:"; od -c "$work/stored.txt" | head -3; diff "$work/stored.txt" "$work/replayed-stored.txt" || true
-    cat "$work/matched.txt"
+    cat "$work/matched.txt" "$work/record-err.txt"
     failures=$((failures + 1))
   fi
 }

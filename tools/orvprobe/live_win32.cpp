@@ -108,7 +108,8 @@ LiveOutcome ProbeLive(const std::string& dllPath) {
 std::vector<ExportExplanation> ExplainLive() {
   const ComScope com;
   const win32::Win32Platform platform;
-  return ExplainExports(platform.view(), [](std::string_view) { return std::vector<std::string_view>{}; });
+  return ExplainExports(platform.view(), [](std::string_view) { return std::vector<std::string_view>{}; },
+                        TracedMachine::Live);
 }
 
 std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vector<ExportExplanation>& explained) {
@@ -122,16 +123,17 @@ std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vecto
   return {};
 }
 
-std::string RecordLive(const std::string& path) {
+RecordOutcome RecordLive(const std::string& path) {
   const ComScope com;  // recording asks WMI as the exports do, on a thread the host set up
   const win32::Win32Platform platform;
-  const std::string json = SerializeSnapshot(RecordSnapshot(platform.view()));
+  const Snapshot snapshot = RecordSnapshot(platform.view());
+  const std::string json = SerializeSnapshot(snapshot);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return "cannot open " + path + " for writing";
+  if (!out) return {"cannot open " + path + " for writing", {}};
   out << json;
   out.close();
-  if (!out) return "cannot write " + path;
-  return {};
+  if (!out) return {"cannot write " + path, {}};
+  return {{}, RecordConfirmation(path, json.size(), snapshot)};
 }
 
 }  // namespace orv::probe

@@ -25,7 +25,12 @@ struct LiveOutcome {
 // that differs.
 [[nodiscard]] std::string FirstMismatch(const std::vector<ExportResult>& dll, const std::vector<ExportExplanation>& explained);
 
-// Writes a snapshot of this machine to `path`; returns an error message or "".
-[[nodiscard]] std::string RecordLive(const std::string& path);
+struct RecordOutcome {
+  std::string error;         // set when the file could not be written
+  std::string confirmation;  // what was written, when it was
+};
+
+// Writes a snapshot of this machine to `path`.
+[[nodiscard]] RecordOutcome RecordLive(const std::string& path);
 
 }  // namespace orv::probe

@@ -134,8 +134,10 @@ int Live(const ProbeOptions& options) {
 
 int Record(const ProbeOptions& options) {
 #if defined(_WIN32)
-  const std::string error = RecordLive(options.file);
-  return error.empty() ? kExitOk : Fail(error);
+  const RecordOutcome outcome = RecordLive(options.file);
+  if (!outcome.error.empty()) return Fail(outcome.error);
+  std::fprintf(stderr, "orvprobe: %s\n", outcome.confirmation.c_str());
+  return kExitOk;
 #else
   static_cast<void>(options);
   std::fprintf(stderr, "orvprobe: recording needs Windows (or Wine)\n");

@@ -115,4 +115,18 @@ Snapshot RecordSnapshot(const Platform& platform) {
   return snapshot;
 }
 
+std::string RecordConfirmation(const std::string& path, std::size_t byteCount, const Snapshot& snapshot) {
+  std::string recorded;
+  std::string left;
+  for (std::size_t i = 0; i < kSnapshotSectionCount; ++i) {
+    const auto section = static_cast<SnapshotSection>(i);
+    std::string& list = snapshot.IsRecorded(section) ? recorded : left;
+    list.append(list.empty() ? "" : ", ").append(SnapshotSectionName(section));
+  }
+  std::string out = std::string("wrote ").append(path).append(" (").append(std::to_string(byteCount)).append(" bytes), sections: ");
+  out.append(recorded.empty() ? "none" : recorded);
+  if (!left.empty()) out.append("; not recorded: ").append(left);
+  return out;
+}
+
 }  // namespace orv::probe
