@@ -18,7 +18,7 @@ using testing::ElementsAreArray;
 
 std::vector<std::string> Lines(const std::vector<MemberDifference>& differences) {
   std::vector<std::string> lines;
-  for (const MemberDifference& d : differences) lines.push_back(d.path + ": " + d.before + " -> " + d.after);
+  for (const MemberDifference& d : differences) lines.push_back(MemberDifferenceText(d));
   return lines;
 }
 
@@ -64,8 +64,68 @@ TEST(MemberDiffTest, LongValuesAreShortened) {
   std::vector<MemberDifference> out;
   AppendMemberDifferences("identify", &before, &after, out);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_LT(out[0].before.size(), 140u);
-  EXPECT_THAT(out[0].before, testing::EndsWith("(930 more characters)"));
+  const std::string text = MemberDifferenceText(out[0]);
+  EXPECT_LT(text.size(), 280u);
+  EXPECT_THAT(text, testing::EndsWith("(930 more characters)"));
+}
+
+// A reordered list is shown whole however long it is: which element moved is what the reader
+// looks for, and a cut value hides it (an adapter list runs to a few hundred characters).
+TEST(MemberDiffTest, AReorderedListIsShownWhole) {
+  const Json before = Json::parse(R"([{"type": 6, "address": "001A2B3C4D5E", "description": "Intel(R) Ethernet Connection I219-LM"},
+    {"type": 6, "address": "00155D010203", "description": "Hyper-V Virtual Ethernet Adapter"},
+    {"type": 71, "address": "A4C3F0112233", "description": "Intel(R) Wi-Fi 6 AX201 160MHz"}])");
+  Json after = before;
+  std::swap(after[0], after[2]);
+  std::vector<MemberDifference> out;
+  AppendMemberDifferences("adapters.list", &before, &after, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(MemberDifferenceText(out[0]), "adapters.list: reordered: " + before.dump() + " -> " + after.dump());
+}
+
+struct MemberJsonCase {
+  const char* name;
+  const char* before;
+  const char* after;
+  const char* differences;  // the JSON array of MemberDifferenceJson, in order
+};
+
+const MemberJsonCase kMemberJsonCases[] = {
+    {"StringStaysAString", R"({"userName": "alice"})", R"({"userName": "alicia"})",
+     R"([{"member": "d.userName", "kind": "value", "a": "alice", "b": "alicia"}])"},
+    {"NumberStaysANumber", R"({"os": {"major": 5}})", R"({"os": {"major": 10}})",
+     R"([{"member": "d.os.major", "kind": "value", "a": 5, "b": 10}])"},
+    {"AddedHasNoA", R"({})", R"({"display": null})", R"([{"member": "d.display", "kind": "value", "b": null}])"},
+    {"RemovedHasNoB", R"({"os": {"major": 10}})", R"({})", R"([{"member": "d.os", "kind": "value", "a": {"major": 10}}])"},
+    {"ReorderedKeepsBothArrays", R"({"list": [1, 2]})", R"({"list": [2, 1]})",
+     R"([{"member": "d.list", "kind": "reordered", "a": [1, 2], "b": [2, 1]}])"},
+    {"LengthAsCounts", R"({"list": [1]})", R"({"list": [1, 2]})",
+     R"([{"member": "d.list", "kind": "length", "a": 1, "b": 2}, {"member": "d.list[1]", "kind": "value", "b": 2}])"},
+};
+
+class MemberDiffJsonTest : public testing::TestWithParam<MemberJsonCase> {};
+
+TEST_P(MemberDiffJsonTest, KeepsValuesAsJsonValues) {
+  const Json before = Json::parse(GetParam().before);
+  const Json after = Json::parse(GetParam().after);
+  std::vector<MemberDifference> out;
+  AppendMemberDifferences("d", &before, &after, out);
+  Json printed = Json::array();
+  for (const MemberDifference& d : out) printed.push_back(MemberDifferenceJson(d));
+  EXPECT_EQ(printed, Json::parse(GetParam().differences));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemberDiffJsonTest, testing::ValuesIn(kMemberJsonCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The JSON form is for programs: a long value is given whole.
+TEST(MemberDiffJsonTest, LongValuesAreWhole) {
+  const Json before = std::string(1024, 'A');
+  const Json after = std::string(1024, 'B');
+  std::vector<MemberDifference> out;
+  AppendMemberDifferences("identify", &before, &after, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(MemberDifferenceJson(out[0]).at("a"), before);
 }
 
 LoadedSnapshot Load(const std::string& json) {

@@ -94,7 +94,7 @@ std::string FormatComparisonText(const std::vector<ExportComparison>& comparison
       out.append("  gathered B: ").append(GatheredText(c.gatheredAfter)).append("\n");
     }
     for (const MemberDifference& m : c.members) {
-      out.append("  ").append(m.path).append(": ").append(m.before).append(" -> ").append(m.after).append("\n");
+      out.append("  ").append(MemberDifferenceText(m)).append("\n");
     }
     if (c.members.empty()) out.append("  (the recorded members are the same; the recordings differ in what they name)\n");
   }
@@ -113,7 +113,7 @@ std::string FormatComparisonJson(const std::vector<ExportComparison>& comparison
       entry["gatheredB"] = GatheredJson(c.gatheredAfter);
     }
     entry["differences"] = Json::array();
-    for (const MemberDifference& m : c.members) entry["differences"].push_back({{"member", m.path}, {"a", m.before}, {"b", m.after}});
+    for (const MemberDifference& m : c.members) entry["differences"].push_back(MemberDifferenceJson(m));
     exports[std::string(c.before.name)] = std::move(entry);
   }
   return Json{{"equal", allEqual}, {"exports", std::move(exports)}}.dump(2) + "\n";

@@ -38,7 +38,7 @@ struct ExportComparison {
 [[nodiscard]] std::string FormatComparisonText(const std::vector<ExportComparison>& comparisons);
 
 // {"equal": bool, "exports": {name: {"equal", "a", "b", "gatheredA", "gatheredB" (differing
-// buffer exports, hex or null), "differences": [{"member", "a", "b"}]}}}
+// buffer exports, hex or null), "differences": [MemberDifferenceJson...]}}}
 [[nodiscard]] std::string FormatComparisonJson(const std::vector<ExportComparison>& comparisons);
 
 }  // namespace orv::probe
