@@ -11,6 +11,7 @@
 
 #include "explain/call_runs.h"
 #include "explain/explain.h"
+#include "platform/emulated/emulated_platform.h"
 #include "replay.h"
 #include "snapshot_json.h"
 #include "support/hex.h"
@@ -127,6 +128,23 @@ TEST(ExplainTest, AnExportWhoseFactsWereNotRecordedIsNotRun) {
   EXPECT_TRUE(windows.calls.empty());
   EXPECT_FALSE(windows.result.written);
   EXPECT_TRUE(Find(all, "GetBindingUserName").result.written);
+}
+
+// A snapshot holds no affinity: the replayed trace says so instead of showing the emulation's
+// stand-in mask as if the machine had answered it; a live platform's answers are shown as read.
+TEST(ExplainTest, AffinityIsNotRecordedInAReplayedTrace) {
+  const Snapshot snapshot = Parse(R"({"snapshot": 1, "cpuid": {"00000000": ["00000000", "756E6547", "6C65746E", "49656E69"]}})");
+  const std::vector<std::string> replayed = CallLines(Find(ExplainSnapshot(snapshot), "GetBindingProcessor"));
+  EXPECT_THAT(replayed, testing::Contains("GetProcessAffinityMask: not recorded; replay lets the process run on every processor"));
+  EXPECT_THAT(replayed, testing::Contains("SetThreadAffinityMask 0x0000000000000001: done; the previous mask is not recorded"));
+  EXPECT_THAT(replayed, testing::Contains("SetThreadAffinityMask (the previous mask): done"));
+  for (const std::string& line : replayed) EXPECT_THAT(line, testing::Not(testing::HasSubstr("FFFFFFFF"))) << line;
+
+  const EmulatedPlatform platform(snapshot);
+  const std::vector<ExportExplanation> live =
+      ExplainExports(platform.view(), [](std::string_view) { return std::vector<std::string_view>{}; }, TracedMachine::Live);
+  EXPECT_THAT(CallLines(Find(live, "GetBindingProcessor")),
+              testing::Contains("GetProcessAffinityMask: process may run on 0xFFFFFFFFFFFFFFFF"));
 }
 
 TEST(ExplainTest, PeopleSeeARunOfLikeCallsAsOneLine) {

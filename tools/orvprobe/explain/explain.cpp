@@ -26,9 +26,9 @@ class CapturingSink final : public GatheredBytesSink {
   std::optional<Bytes> bytes_;
 };
 
-ExportExplanation Gather(const ExportCall& call, const Platform& platform) {
+ExportExplanation Gather(const ExportCall& call, const Platform& platform, TracedMachine machine) {
   ExportExplanation explanation{{call.name, call.rule, std::nullopt, 0, {}}, {}, std::nullopt};
-  const TracingPlatform tracing(platform, explanation.calls);
+  const TracingPlatform tracing(platform, explanation.calls, machine);
   if (call.rule == DeliveryRule::Flag) {
     explanation.result.flag = call.flag(tracing.view());
   } else {
@@ -66,14 +66,15 @@ void AddValues(std::vector<ExportExplanation>& explanations) {
 
 }  // namespace
 
-std::vector<ExportExplanation> ExplainExports(const Platform& platform, const MissingSections& missing) {
+std::vector<ExportExplanation> ExplainExports(const Platform& platform, const MissingSections& missing,
+                                              TracedMachine machine) {
   std::vector<ExportExplanation> explanations;
   for (const ExportCall& call : ExportCalls()) {
     std::vector<std::string_view> notRecorded = missing(call.name);
     if (!notRecorded.empty()) {
       explanations.push_back({{call.name, call.rule, std::nullopt, 0, std::move(notRecorded)}, {}, std::nullopt});
     } else {
-      explanations.push_back(Gather(call, platform));
+      explanations.push_back(Gather(call, platform, machine));
     }
   }
   AddValues(explanations);
@@ -82,7 +83,8 @@ std::vector<ExportExplanation> ExplainExports(const Platform& platform, const Mi
 
 std::vector<ExportExplanation> ExplainSnapshot(const Snapshot& snapshot) {
   const EmulatedPlatform emulated(snapshot);
-  return ExplainExports(emulated.view(), [&](std::string_view name) { return SectionsNotRecorded(snapshot, name); });
+  return ExplainExports(emulated.view(), [&](std::string_view name) { return SectionsNotRecorded(snapshot, name); },
+                        TracedMachine::Snapshot);
 }
 
 std::string FormatExplanationText(const std::vector<ExportExplanation>& explanations) {

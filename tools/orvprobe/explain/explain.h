@@ -12,6 +12,7 @@
 
 #include "bytes.h"
 #include "explain/call_trace.h"
+#include "explain/tracing_platform.h"
 #include "export_results.h"
 #include "platform/emulated/snapshot.h"
 #include "platform/platform.h"
@@ -27,7 +28,10 @@ struct ExportExplanation {
 // The sections an export needs that are missing (replay), or none (live).
 using MissingSections = std::function<std::vector<std::string_view>(std::string_view exportName)>;
 
-[[nodiscard]] std::vector<ExportExplanation> ExplainExports(const Platform& platform, const MissingSections& missing);
+// `machine` says whether the platform answers live or from a snapshot, whose trace marks the
+// facts a snapshot cannot hold as not recorded.
+[[nodiscard]] std::vector<ExportExplanation> ExplainExports(const Platform& platform, const MissingSections& missing,
+                                                            TracedMachine machine);
 
 // Over the emulated platform of a snapshot; an export whose facts were not recorded is not run.
 [[nodiscard]] std::vector<ExportExplanation> ExplainSnapshot(const Snapshot& snapshot);

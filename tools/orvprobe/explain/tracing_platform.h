@@ -43,9 +43,15 @@ class TracingRegistry final : public Registry {
   CallTrace& trace_;
 };
 
+// Where the traced answers come from. A snapshot holds what a recording read, and some facts a
+// source asks for are not among them (the process and thread affinity): over a snapshot those
+// calls get the emulated platform's stand-in answer, which the trace must not show as a reading.
+enum class TracedMachine { Live, Snapshot };
+
 class TracingProcessor final : public Processor {
  public:
-  TracingProcessor(const Processor& inner, CallTrace& trace) : inner_(inner), trace_(trace) {}
+  TracingProcessor(const Processor& inner, CallTrace& trace, TracedMachine machine)
+      : inner_(inner), trace_(trace), machine_(machine) {}
   void ExecuteCpuid(CpuidRegisters& regs) const override;
   std::optional<AffinityMask> ReadProcessAffinity() const override;
   std::optional<AffinityMask> SetThreadAffinity(AffinityMask mask) const override;
@@ -53,6 +59,8 @@ class TracingProcessor final : public Processor {
  private:
   const Processor& inner_;
   CallTrace& trace_;
+  TracedMachine machine_;
+  mutable std::optional<AffinityMask> unrecordedPrevious_;  // Snapshot: the stand-in a pin replaced
 };
 
 class TracingDisplayDevices final : public DisplayDevices {
@@ -148,11 +156,11 @@ class TracingAnsiConversion final : public AnsiConversion {
 
 class TracingPlatform {
  public:
-  TracingPlatform(const Platform& inner, CallTrace& trace)
+  TracingPlatform(const Platform& inner, CallTrace& trace, TracedMachine machine)
       : accounts_(inner.accounts, trace),
         version_(inner.version, trace),
         registry_(inner.registry, trace),
-        processor_(inner.processor, trace),
+        processor_(inner.processor, trace, machine),
         display_(inner.display, trace),
         devices_(inner.devices, trace),
         adapters_(inner.adapters, trace),
