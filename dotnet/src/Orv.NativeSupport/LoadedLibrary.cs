@@ -9,7 +9,8 @@ namespace Orv.NativeSupport
     /// </summary>
     internal sealed class LoadedLibrary
     {
-        private static readonly Lazy<LoadedLibrary> Current = new Lazy<LoadedLibrary>(Find);
+        // PublicationOnly: a DllNotFoundException is not kept, so a DLL put in place later is found.
+        private static readonly Lazy<LoadedLibrary> Current = new Lazy<LoadedLibrary>(Find, System.Threading.LazyThreadSafetyMode.PublicationOnly);
 
         private LoadedLibrary(bool isReplay)
         {
