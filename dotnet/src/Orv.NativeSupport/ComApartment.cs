@@ -20,9 +20,9 @@ namespace Orv.NativeSupport
     /// </summary>
     internal static class ComScope
     {
-        internal const int Ok = 0;                                   // S_OK: COM started here
-        internal const int AlreadyInitialized = 1;                   // S_FALSE: already in the MTA
-        internal const int ChangedMode = unchecked((int)0x80010106); // RPC_E_CHANGED_MODE: an STA thread
+        // S_OK: COM started here; S_FALSE: the thread was in the MTA already; either way it is
+        // one more initialisation to undo. RPC_E_CHANGED_MODE: the thread is in an STA.
+        internal const int ChangedMode = unchecked((int)0x80010106);
 
         internal static T Run<T>(IComApartment com, Func<T> read)
         {
@@ -33,11 +33,10 @@ namespace Orv.NativeSupport
                 return read();
             }
 
-            if (hr != Ok && hr != AlreadyInitialized)
+            if (hr < 0)
             {
                 // Reading without COM would look like a machine without the component.
                 Marshal.ThrowExceptionForHR(hr);
-                throw new InvalidOperationException("CoInitializeEx failed with 0x" + hr.ToString("X8"));
             }
 
             try

@@ -39,6 +39,7 @@ namespace Orv.NativeSupport.Tests
             new Row { Name = "a thread without COM joins the MTA for the call and leaves it", Answer = 0, Calls = "CoInitializeEx read CoUninitialize" },
             new Row { Name = "a thread already in the MTA: the extra initialisation is balanced", Answer = 1, Calls = "CoInitializeEx read CoUninitialize" },
             new Row { Name = "a thread in an STA is read as it is, its COM left alone", Answer = unchecked((int)0x80010106), Calls = "CoInitializeEx read" },
+            new Row { Name = "another success code is an initialisation to undo too", Answer = 2, Calls = "CoInitializeEx read CoUninitialize" },
         };
 
         internal static void Run(Suite suite)
