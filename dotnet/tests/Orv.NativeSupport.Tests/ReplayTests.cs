@@ -47,6 +47,56 @@ namespace Orv.NativeSupport.Tests
 
                 Check.Equal(Machine.IsVirtualMachine(), all.IsVirtualMachine, "flag");
             });
+
+            suite.Case("replay: eight threads reading at once each get what one thread alone gets", () =>
+            {
+                Replay.Load(Path.Combine(repository, "reference", "cases", "office-desktop.snapshot.json"));
+                string alone = Summary(Machine.ReadAll());
+                var results = new string[8];
+                var threads = new System.Threading.Thread[results.Length];
+                for (int i = 0; i < threads.Length; i++)
+                {
+                    int index = i;
+                    threads[i] = new System.Threading.Thread(() =>
+                    {
+                        var text = new StringBuilder();
+                        for (int round = 0; round < 20; round++)
+                        {
+                            string summary = Summary(Machine.ReadAll());
+                            if (summary != alone)
+                            {
+                                text.Append("round " + round + ": " + summary);
+                            }
+                        }
+
+                        results[index] = text.ToString();
+                    });
+                }
+
+                foreach (var thread in threads)
+                {
+                    thread.Start();
+                }
+
+                foreach (var thread in threads)
+                {
+                    thread.Join();
+                }
+
+                Check.Equal(string.Empty, string.Concat(results), "differing reads");
+            });
+        }
+
+        private static string Summary(MachineValues values)
+        {
+            var text = new StringBuilder(values.Bindings.ToStoredText());
+            foreach (DisplayComponent component in ComponentNames.AllDisplays)
+            {
+                DisplayText display = values.GetDisplay(component);
+                text.Append(display == null ? "null" : Hex.Of(display.GetBytes()) + " " + display.Text).Append('\n');
+            }
+
+            return text.Append(values.IsVirtualMachine).ToString();
         }
 
         private static void CheckCase(string name, string snapshot, string expectedFile)
