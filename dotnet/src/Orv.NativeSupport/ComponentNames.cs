@@ -17,19 +17,21 @@ namespace Orv.NativeSupport
             "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName",
         };
 
+        // Read-only wrappers: a bare array could be cast back and changed by any caller.
+
         /// <summary>The eight binding components in the order of the exports' ordinals.</summary>
-        public static IReadOnlyList<BindingComponent> AllBindings { get; } = new[]
+        public static IReadOnlyList<BindingComponent> AllBindings { get; } = Array.AsReadOnly(new[]
         {
             BindingComponent.Bios, BindingComponent.HardDrive, BindingComponent.MacAddress,
             BindingComponent.MotherBoard, BindingComponent.Processor, BindingComponent.UserName,
             BindingComponent.Video, BindingComponent.Windows,
-        };
+        });
 
         /// <summary>The three display components in the order of the exports' ordinals.</summary>
-        public static IReadOnlyList<DisplayComponent> AllDisplays { get; } = new[]
+        public static IReadOnlyList<DisplayComponent> AllDisplays { get; } = Array.AsReadOnly(new[]
         {
             DisplayComponent.ComputerName, DisplayComponent.LocalIpV4, DisplayComponent.UserName,
-        };
+        });
 
         /// <summary>The name of the export that gives <paramref name="component"/>'s value, such as <c>GetBindingBios</c>.</summary>
         /// <param name="component">One of the eight binding components.</param>
