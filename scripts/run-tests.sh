@@ -35,7 +35,6 @@ for preset in "${presets[@]}"; do
   echo "=== $preset: $((SECONDS - preset_started)) s"
 done
 
-status=0
-python3 scripts/test-summary.py "${presets[@]/#/build/}" || status=$?
+# The totals close the log, where a reader (and CI) looks for them.
 echo "=== $((SECONDS - started)) s in all"
-exit $status
+exec python3 scripts/test-summary.py "${presets[@]/#/build/}"
