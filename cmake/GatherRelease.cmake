@@ -6,6 +6,16 @@
 set(out ${CPACK_PACKAGE_DIRECTORY})
 set(published ${CPACK_PACKAGE_FILES})
 
+# A file of packages/ installed in an archived component would be published twice, once inside
+# the main archive; cpack is stopped with the way out instead.
+file(GLOB_RECURSE archived LIST_DIRECTORIES false
+  ${CPACK_TEMPORARY_DIRECTORY}/*/${CPACK_ORV_PUBLISH_DIR}/*
+  ${CPACK_TEMPORARY_DIRECTORY}/*/*/${CPACK_ORV_PUBLISH_DIR}/*)
+if(archived)
+  message(FATAL_ERROR "these files of ${CPACK_ORV_PUBLISH_DIR}/ went into an archive: ${archived}\n"
+    "install them in the component ${CPACK_ORV_PUBLISH_COMPONENT} (orv_publish, cmake/OrvPublish.cmake)")
+endif()
+
 # What an earlier run left at the top of the folder (another version's archives, its packages,
 # its SHA256SUMS) is not part of this release.
 file(GLOB leftovers LIST_DIRECTORIES false ${out}/*)
