@@ -24,6 +24,7 @@ orv_require_wine_test_machine() {  # [MOUNTINFO [HOSTS_FILE]], the machine's own
   orv_check_hosts_file "${2:-}" || missing=1
   # Asked only when the root is a mount point: otherwise it fails for that reason alone.
   [ "$missing" -ne 0 ] || orv_check_namespaces || missing=1
+  [ "$missing" -ne 0 ] || orv_check_network_devices || missing=1
   [ "$missing" -eq 0 ] || exit 1
 }
 
@@ -65,4 +66,22 @@ orv_check_namespaces() {
       orv_precondition_failed "the Wine tests cannot create Linux namespaces ($error)" \
         "they need root and unshare --uts --net --mount to work here" ;;
   esac
+}
+
+# The network tests make veth, ifb and tun devices in namespaces of their own; a kernel without
+# one of those drivers (a container cannot load modules) fails them one machine after another.
+orv_check_network_devices() {
+  local kind error failed=()
+  for kind in veth ifb tun; do
+    case $kind in
+      veth) error=$(unshare --net ip link add orv-check type veth peer name orv-check-peer 2>&1) ;;
+      ifb) error=$(unshare --net ip link add orv-check type ifb 2>&1) ;;
+      tun) error=$(unshare --net ip tuntap add orv-check mode tun 2>&1) ;;
+    esac || failed+=("$kind ($(printf '%s\n' "$error" | head -n 1))")
+  done
+  [ ${#failed[@]} -eq 0 ] && return 0
+  local list=${failed[0]} more
+  for more in "${failed[@]:1}"; do list+=", $more"; done
+  orv_precondition_failed "the network tests cannot make $list devices in a network namespace" \
+    "load the drivers on the host (modprobe veth ifb tun)"
 }
