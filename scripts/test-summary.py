@@ -14,7 +14,8 @@ import xml.etree.ElementTree as ElementTree
 
 # Lines that name what failed inside one test, in the forms the tests here print them.
 CASE_LINES = [
-    re.compile(r"^FAIL\b.*"),                                   # the script tests' cases
+    re.compile(r"^FAIL\b.*"),                                   # the script tests' cases, unittest's
+    re.compile(r"^ERROR: \S+ \(.*\)$"),                          # a unittest case that raised
     re.compile(r"^\S.*:\d+: Failure$"),                          # a GoogleTest expectation
     re.compile(r"^\[  FAILED  \] (?!\d+ tests?, listed below)\S+"),  # a GoogleTest case
     re.compile(r"^==\d+==\s?ERROR: .*"),                         # AddressSanitizer, libFuzzer
