@@ -1,0 +1,62 @@
+"""COM around the board and firmware reads: entered when missing, left as found."""
+
+from __future__ import annotations
+
+import unittest
+from typing import List
+
+from orv_native_support._com import RPC_E_CHANGED_MODE, S_FALSE, S_OK, com_for_this_thread
+
+E_OUTOFMEMORY = -2147024882  # 0x8007000E
+E_INVALIDARG = -2147024809   # 0x80070057
+
+
+class StandInApartment:
+    """Answers CoInitializeEx with a scripted HRESULT and writes down every call."""
+
+    def __init__(self, answer: int) -> None:
+        self.answer = answer
+        self.calls: List[str] = []
+
+    def initialize_multithreaded(self) -> int:
+        self.calls.append("CoInitializeEx")
+        return self.answer
+
+    def uninitialize(self) -> None:
+        self.calls.append("CoUninitialize")
+
+
+class ComScopeTest(unittest.TestCase):
+    def test_thread_state_left_as_found(self) -> None:
+        rows = [
+            ("no COM yet", S_OK, ["CoInitializeEx", "call", "CoUninitialize"]),
+            ("already in the MTA", S_FALSE, ["CoInitializeEx", "call", "CoUninitialize"]),
+            ("in an STA", RPC_E_CHANGED_MODE, ["CoInitializeEx", "call"]),
+        ]
+        for name, answer, calls in rows:
+            with self.subTest(name):
+                apartment = StandInApartment(answer)
+                with com_for_this_thread(apartment):
+                    apartment.calls.append("call")
+                self.assertEqual(apartment.calls, calls)
+
+    def test_failed_initialisation_is_an_error_not_an_empty_value(self) -> None:
+        for answer, text in ((E_OUTOFMEMORY, "0x8007000E"), (E_INVALIDARG, "0x80070057")):
+            with self.subTest(text):
+                apartment = StandInApartment(answer)
+                with self.assertRaisesRegex(OSError, text):
+                    with com_for_this_thread(apartment):
+                        apartment.calls.append("call")
+                self.assertEqual(apartment.calls, ["CoInitializeEx"])
+
+    def test_left_when_the_call_raises(self) -> None:
+        # Out of memory in the export arrives as OSError from ctypes; COM must still be left.
+        apartment = StandInApartment(S_OK)
+        with self.assertRaises(OSError):
+            with com_for_this_thread(apartment):
+                raise OSError(None, "out of memory", None, -1073741801)
+        self.assertEqual(apartment.calls, ["CoInitializeEx", "CoUninitialize"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,57 @@
+"""The Python code the documentation shows runs, against a recorded machine."""
+
+from __future__ import annotations
+
+import contextlib
+import io
+import re
+import unittest
+from pathlib import Path
+from typing import Any, List, Optional
+from unittest import mock
+
+import orv_native_support
+
+from .support import REPO, replay_library, snapshot_path
+
+
+def python_blocks(markdown: Path, section: Optional[str] = None) -> List[str]:
+    """The ```python blocks of a Markdown file, or of one of its "## " sections."""
+    text = markdown.read_text(encoding="utf-8")
+    if section is not None:
+        start = text.index(f"\n## {section}\n")
+        end = text.find("\n## ", start + 1)
+        text = text[start:end if end >= 0 else None]
+    return re.findall(r"```python\n(.*?)```", text, re.S)
+
+
+class OfficeDesktop(orv_native_support.NativeSupport):
+    """What NativeSupport() is in the documentation, here the replay library on a recorded machine."""
+
+    def __init__(self, *args: Any, **options: Any) -> None:
+        super().__init__(replay_library(), **options)
+        self.load_snapshot(snapshot_path("office-desktop"))
+
+
+class DocumentedCodeTest(unittest.TestCase):
+    def run_block(self, code: str) -> str:
+        out = io.StringIO()
+        with mock.patch.object(orv_native_support, "NativeSupport", OfficeDesktop), contextlib.redirect_stdout(out):
+            exec(compile(code, "documented code", "exec"), {"__name__": "documented"})
+        return out.getvalue()
+
+    def test_hosts_page(self) -> None:
+        blocks = python_blocks(REPO / "docs" / "hosts.md", "Python")
+        self.assertEqual(len(blocks), 1)
+        lines = self.run_block(blocks[0]).splitlines()
+        self.assertEqual(lines[:2], ["e4add9345ef7117e8f4d0a51059632340a52914af90fd2d62b0924624b5f15b5", "alice False"])
+        self.assertEqual(lines[2:10], [f"{c.export_name} equal" for c in orv_native_support.Component])
+        self.assertEqual(lines[10:], ["True"])
+
+    def test_package_readme(self) -> None:
+        (block,) = python_blocks(REPO / "python" / "README.md")
+        self.assertEqual(self.run_block(block), "True\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
