@@ -6,6 +6,7 @@
 #             imported target OrvNativeSupport::OrvNativeSupportX64
 #   share/doc/OrvNativeSupportX64/  the README, the licence and the changelog, with docs/,
 #             reference/ and samples/ beside them as in the repository, so that their links hold
+#   packages/ published beside the archives: the NuGet package and the Python wheel
 # `cpack` makes the release from the same tree (cmake/OrvPublish.cmake). The DLL and the probe
 # are signed on install when a certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
 
@@ -64,5 +65,8 @@ install(CODE "${signing_defaults}include([==[${CMAKE_CURRENT_LIST_DIR}/SignInsta
 
 # The NuGet package, from the files installed (and signed) above.
 include(${CMAKE_CURRENT_LIST_DIR}/OrvNuGet.cmake)
+
+# After signing, so that the wheel carries the DLL as it was shipped.
+include(${CMAKE_CURRENT_LIST_DIR}/OrvWheel.cmake)
 
 orv_package_release(OrvNativeSupportX64 Orv OrvNativeSupportX64-${PROJECT_VERSION}-win64)

@@ -28,6 +28,7 @@ windows_packages=(
   osslsigncode openssl  # signing the release with a throwaway certificate
   mono-mcs mono-runtime mono-devel  # the release's .NET assembly (C# 7, the 4.6.2 profile); xbuild for the package's consumer test
   nuget                 # the package's test installs it from a local feed
+  python3-pip python3-setuptools python3-wheel  # the install makes the release's Python wheel
 )
 # The host packages, tested in real runtimes against the replay library (preset native).
 hosts_packages=(
