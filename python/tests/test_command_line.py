@@ -77,12 +77,19 @@ class StoreAndMatchTest(unittest.TestCase):
         path.write_bytes(content)
         return str(path)
 
-    def test_store(self) -> None:
+    def test_store_is_the_probes(self) -> None:
+        for case in reference_cases():
+            with self.subTest(case):
+                snapshot = str(snapshot_path(case))
+                status, out, err = run_main("--library", str(replay_library()), "--replay", snapshot, "--store")
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(run_probe("--replay", snapshot, "--store"), (0, out.encode("ascii"), b""))
+
+    def test_store_of_a_published_machine(self) -> None:
         for case in cases_publishing_every_binding():
             with self.subTest(case):
                 status, out, _ = run_main("--library", str(replay_library()), "--replay", str(snapshot_path(case)), "--store")
-                self.assertEqual(status, 0)
-                self.assertEqual(out, stored_text_of(case))
+                self.assertEqual((status, out), (0, stored_text_of(case)))
 
     def test_match(self) -> None:
         office = self.stored_file("office", stored_text_of("office-desktop").encode("ascii"))

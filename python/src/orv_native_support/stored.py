@@ -73,9 +73,10 @@ def _read_value_line(lines: List[bytes], number: int, component: Component) -> O
         raise ValueError(f'line {number}: expected "{name} <value>", found the end of the text')
     prefix = f"{name} ".encode("ascii")
     line = lines[number - 1]
-    if not line.startswith(prefix) or len(line) == len(prefix):
-        raise ValueError(f'line {number}: expected "{name} <value>"')
     value = line[len(prefix):].decode("ascii")
+    # The shape first: the name, one space and one word. Only then is the word judged as a value.
+    if not line.startswith(prefix) or not value or " " in value:
+        raise ValueError(f'line {number}: expected "{name} <value>"')
     if value == _NONE:
         return None
     try:
