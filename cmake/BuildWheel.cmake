@@ -20,11 +20,12 @@ string(MD5 destination_key "${prefix}")
 set(stage "${ORV_WHEEL_WORK_DIR}/${destination_key}")
 file(REMOVE_RECURSE "${stage}")
 
+# The project's LICENSE goes with them: setuptools puts it into the wheel's metadata folder.
 # Fixed permissions: the wheel records each file's mode, which must not follow the umask or the
 # DLL's executable bit.
 set(modes FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(COPY "${ORV_PYTHON_SOURCE_DIR}/pyproject.toml" "${ORV_PYTHON_SOURCE_DIR}/setup.cfg"
-          "${ORV_PYTHON_SOURCE_DIR}/README.md" DESTINATION "${stage}" ${modes})
+          "${ORV_PYTHON_SOURCE_DIR}/README.md" "${ORV_LICENSE_FILE}" DESTINATION "${stage}" ${modes})
 file(GLOB package_files "${ORV_PYTHON_SOURCE_DIR}/src/orv_native_support/*.py")
 list(APPEND package_files "${ORV_PYTHON_SOURCE_DIR}/src/orv_native_support/py.typed" "${dll}")
 file(COPY ${package_files} DESTINATION "${stage}/src/orv_native_support" ${modes})

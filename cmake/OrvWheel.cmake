@@ -27,6 +27,7 @@ foreach(name ORV_WHEEL_PYTHON)
   string(APPEND wheel_settings "if(NOT DEFINED ${name})\n  set(${name} [==[${${name}}]==])\nendif()\n")
 endforeach()
 string(APPEND wheel_settings "set(ORV_PYTHON_SOURCE_DIR [==[${PROJECT_SOURCE_DIR}/python]==])\n")
+string(APPEND wheel_settings "set(ORV_LICENSE_FILE [==[${PROJECT_SOURCE_DIR}/LICENSE]==])\n")
 string(APPEND wheel_settings "set(ORV_WHEEL_WORK_DIR [==[${CMAKE_BINARY_DIR}/python-wheel]==])\n")
 # Published beside the archives (cmake/OrvPublish.cmake), not inside the main one.
 install(CODE "${wheel_settings}include([==[${CMAKE_CURRENT_LIST_DIR}/BuildWheel.cmake]==])"

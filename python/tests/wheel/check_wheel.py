@@ -61,6 +61,9 @@ def check_contents(wheel: Path, version: str, dll: bytes) -> None:
         names = archive.namelist()
         check(sorted(n for n in names if not n.startswith(info + "/")) == PACKAGE_FILES,
               "the package's files, the DLL among them, and nothing else")
+        check(sorted(n for n in names if n.startswith(info + "/")) ==
+              [f"{info}/{n}" for n in ("LICENSE", "METADATA", "RECORD", "WHEEL", "top_level.txt")],
+              "the metadata files, the licence among them")
         check(not any(n.endswith("/") for n in names), "no directory entries")
         check(len({i.date_time for i in archive.infolist()}) == 1, "one fixed time stamp on every file")
         check(archive.read("orv_native_support/OrvNativeSupportX64.dll") == dll, "the DLL is the installed one")
@@ -137,7 +140,8 @@ def check_signed(build: Path, version: str, work: Path) -> None:
 
 
 def main() -> int:
-    build, version, replay, cases = Path(sys.argv[1]), sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4])
+    build, version = Path(sys.argv[1]).resolve(), sys.argv[2]
+    replay, cases = Path(sys.argv[3]).resolve(), Path(sys.argv[4]).resolve()
     with tempfile.TemporaryDirectory(prefix="orv-wheel-") as folder:
         work = Path(folder)
         prefix = work / "prefix"
