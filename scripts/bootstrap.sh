@@ -35,6 +35,7 @@ hosts_packages=(
   mono-mcs mono-runtime mono-devel  # C# 7 compiler, the runtime and the .NET Framework 4.6.2 profile
   nuget                             # installing the NuGet package from a local feed
   python3-pip python3-setuptools python3-wheel  # building the wheel and installing it for win_amd64
+  mypy                                          # checking the Python package's type hints (--strict)
 )
 
 case "$want" in

@@ -10,7 +10,7 @@ from __future__ import annotations
 import ctypes
 import os
 from pathlib import Path
-from typing import Optional, Union
+from typing import Any, Optional, Union
 
 from .errors import NativeSupportError
 
@@ -24,7 +24,6 @@ BUFFER_EXPORTS = (
 REPLAY_MARKER = "OrvReplayAnsiCodePage"
 _MESSAGE_SIZE = 1024
 
-Buffer = ctypes.Array  # of c_ubyte
 
 
 def packaged_dll_path() -> Path:
@@ -59,7 +58,7 @@ class NativeLibrary:
         if self.is_replay:
             self._set_replay_prototypes()
 
-    def _export(self, name: str) -> "ctypes._CFuncPtr":
+    def _export(self, name: str) -> Any:  # a ctypes function pointer
         try:
             return getattr(self._dll, name)
         except AttributeError:
@@ -71,7 +70,7 @@ class NativeLibrary:
         self._dll.OrvReplayLoadSnapshot.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_uint]
         self._dll.OrvReplayLoadSnapshot.restype = ctypes.c_int
 
-    def call_with_buffer(self, name: str, buffer: Buffer) -> None:
+    def call_with_buffer(self, name: str, buffer: "ctypes.Array[ctypes.c_ubyte]") -> None:
         """Calls buffer export ``name`` on ``buffer``."""
         getattr(self._dll, name)(buffer)
 
