@@ -19,6 +19,10 @@ UTF8_ROWS = [
     (b"\xe2\x82", "\ufffd"),                 # a character cut short
     (b"a\xffb", "a\ufffdb"),                 # a byte that starts nothing
     (b"\xf0\x9f\x98\x80", "\U0001f600"),     # four bytes, outside the BMP
+    (b"\xf0\x9f\x98A", "\ufffdA"),           # a cut sequence is one U+FFFD, the next byte itself
+    # An overlong form, an encoded surrogate and a code point past U+10FFFF: each byte is U+FFFD,
+    # as Windows (and the .NET package) give them.
+    (b"\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80", "\ufffd" * 10),
 ]
 
 
