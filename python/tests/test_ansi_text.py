@@ -20,8 +20,8 @@ UTF8_ROWS = [
     (b"a\xffb", "a\ufffdb"),                 # a byte that starts nothing
     (b"\xf0\x9f\x98\x80", "\U0001f600"),     # four bytes, outside the BMP
     (b"\xf0\x9f\x98A", "\ufffdA"),           # a cut sequence is one U+FFFD, the next byte itself
-    # An overlong form, an encoded surrogate and a code point past U+10FFFF: each byte is U+FFFD,
-    # as Windows (and the .NET package) give them.
+    # An overlong form, an encoded surrogate and a code point past U+10FFFF: no byte of them starts
+    # a character, so each is one U+FFFD (Unicode's recommended practice; the .NET package's too).
     (b"\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80", "\ufffd" * 10),
 ]
 
