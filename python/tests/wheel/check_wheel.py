@@ -27,6 +27,7 @@ PACKAGE_FILES = sorted(f"orv_native_support/{name}" for name in [
     "_report.py", "_version.py", "_written_bytes.py", "comparison.py", "errors.py", "machine.py", "py.typed",
     "stored.py", "values.py"])
 failures: List[str] = []
+SKIPPED = 77  # the test's SKIP_RETURN_CODE
 
 
 def check(condition: bool, what: str) -> None:
@@ -150,9 +151,16 @@ def main() -> int:
         wheel = the_wheel(prefix, version)
         check_contents(wheel, version, dll)
         pip_install(wheel, work / "site", work)
-        check_installed_package(work / "site", replay, cases, dll)
+        if replay.is_file():
+            check_installed_package(work / "site", replay, cases, dll)
         check_signed(build, version, work)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    if not replay.is_file():
+        # Reported by ctest as skipped, not passed: the main check has not run.
+        print(f"SKIP the installed package over the replay library: {replay} was not built")
+        return SKIPPED
+    return 0
 
 
 if __name__ == "__main__":
