@@ -5,7 +5,10 @@ from __future__ import annotations
 import unittest
 from typing import List
 
+from orv_native_support import Component, NativeSupport
 from orv_native_support._com import RPC_E_CHANGED_MODE, S_FALSE, S_OK, com_for_this_thread
+
+from .support import replay_library, snapshot_path
 
 E_OUTOFMEMORY = -2147024882  # 0x8007000E
 E_INVALIDARG = -2147024809   # 0x80070057
@@ -56,6 +59,31 @@ class ComScopeTest(unittest.TestCase):
             with com_for_this_thread(apartment):
                 raise OSError(None, "out of memory", None, -1073741801)
         self.assertEqual(apartment.calls, ["CoInitializeEx", "CoUninitialize"])
+
+
+class ComAroundWmiReadsTest(unittest.TestCase):
+    """Only the two WMI exports go through the seam, each once around both of its calls."""
+
+    def test_which_reads_enter_com(self) -> None:
+        apartment = StandInApartment(S_OK)
+        support = NativeSupport(replay_library(), com_apartment=apartment)
+        support.load_snapshot(snapshot_path("office-desktop"))
+        for component in Component:
+            with self.subTest(component.export_name):
+                apartment.calls.clear()
+                support.binding(component)
+                wmi = component in (Component.BIOS, Component.MOTHER_BOARD)
+                self.assertEqual(apartment.calls, ["CoInitializeEx", "CoUninitialize"] if wmi else [])
+        apartment.calls.clear()
+        support.read_all()
+        self.assertEqual(apartment.calls, ["CoInitializeEx", "CoUninitialize"] * 2)
+
+    def test_failed_initialisation_gives_no_value(self) -> None:
+        support = NativeSupport(replay_library(), com_apartment=StandInApartment(E_OUTOFMEMORY))
+        support.load_snapshot(snapshot_path("office-desktop"))
+        with self.assertRaises(OSError):
+            support.binding(Component.MOTHER_BOARD)
+        self.assertIsNotNone(support.binding(Component.WINDOWS))
 
 
 if __name__ == "__main__":

@@ -103,14 +103,22 @@ def pip_install(wheel: Path, target: Path, work: Path) -> None:
         raise SystemExit(1)
 
 
-def check_installed_package(target: Path, replay: Path, cases: Path, dll: bytes) -> None:
+def installed_environment(target: Path) -> Dict[str, str]:
     environment = dict(os.environ, PYTHONPATH=str(target))
     environment.pop("ORV_SNAPSHOT", None)
+    return environment
+
+
+def check_installed_import(target: Path, dll: bytes) -> None:
     where = run([sys.executable, "-c", "import orv_native_support._native as n; print(n.packaged_dll_path())"],
-                env=environment, cwd=str(target.parent))
+                env=installed_environment(target), cwd=str(target.parent))
     packaged = Path(where.stdout.strip())
     check(where.returncode == 0 and packaged.parent == target / "orv_native_support" and packaged.read_bytes() == dll,
           "the installed package imports and finds its DLL in its own folder")
+
+
+def check_installed_package(target: Path, replay: Path, cases: Path) -> None:
+    environment = installed_environment(target)
     for snapshot in sorted(cases.glob("*.snapshot.json")):
         case = snapshot.name[: -len(".snapshot.json")]
         expected: Dict[str, object] = json.loads((cases / f"{case}.expected.json").read_text(encoding="utf-8"))
@@ -151,8 +159,9 @@ def main() -> int:
         wheel = the_wheel(prefix, version)
         check_contents(wheel, version, dll)
         pip_install(wheel, work / "site", work)
+        check_installed_import(work / "site", dll)
         if replay.is_file():
-            check_installed_package(work / "site", replay, cases, dll)
+            check_installed_package(work / "site", replay, cases)
         check_signed(build, version, work)
     if failures:
         return 1
