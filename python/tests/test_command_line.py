@@ -67,6 +67,18 @@ def cases_publishing_every_binding() -> List[str]:
     return [case for case in reference_cases() if set(BINDING_EXPORTS) <= set(expected_values(case))]
 
 
+    def test_table_on_an_output_without_those_characters(self) -> None:
+        # A Windows console redirected to a file writes the ANSI code page, which lacks most
+        # characters a name may hold: they are escaped, and the program does not fail.
+        raw = io.BytesIO()
+        out = io.TextIOWrapper(raw, encoding="ascii")
+        with contextlib.redirect_stdout(out):
+            status = main(["--library", str(replay_library()), "--replay", str(snapshot_path("code-page-1252-names"))])
+        out.flush()
+        self.assertEqual(status, 0)
+        self.assertIn(b'"J\\xfcrgen\\u20ac"  [4afc7267656e8000]', raw.getvalue())
+
+
 class StoreAndMatchTest(unittest.TestCase):
     def setUp(self) -> None:
         self.folder = tempfile.TemporaryDirectory()

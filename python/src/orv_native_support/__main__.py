@@ -63,6 +63,13 @@ def _write_exact(stream: TextIO, text: str) -> None:
         stream.write(text)
 
 
+def _write_shown(stream: TextIO, text: str) -> None:
+    # A display text may hold characters the output's encoding lacks (a redirected Windows console
+    # writes the ANSI code page): they are shown as escapes rather than end the program.
+    encoding = getattr(stream, "encoding", None) or "utf-8"
+    stream.write(text.encode(encoding, "backslashreplace").decode(encoding, "replace"))
+
+
 def _run(args: argparse.Namespace, out: TextIO) -> int:
     stored = None
     if args.match is not None:
@@ -89,7 +96,7 @@ def _run(args: argparse.Namespace, out: TextIO) -> int:
         _write_exact(out, format_binding_values(support.bindings()))
         return EXIT_OK
     values = support.read_all()
-    out.write(results_json(values) if args.json else results_table(values))
+    _write_shown(out, results_json(values) if args.json else results_table(values))
     return EXIT_OK
 
 
