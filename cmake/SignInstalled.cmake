@@ -1,5 +1,5 @@
-# Runs at install time, after the binaries are in place: signs the DLL and the probe with
-# Authenticode when a certificate and its key are given, and does nothing otherwise.
+# Runs at install time, after the binaries are in place: signs the DLL, the replay DLL and the
+# probe with Authenticode when a certificate and its key are given, and does nothing otherwise.
 
 if(ORV_SIGNING_CERT STREQUAL "" AND ORV_SIGNING_KEY STREQUAL "")
   return()
@@ -19,7 +19,7 @@ if(NOT ORV_SIGNING_TIMESTAMP_URL STREQUAL "")
   list(APPEND options -ts ${ORV_SIGNING_TIMESTAMP_URL})
 endif()
 
-foreach(name OrvNativeSupportX64.dll orvprobe.exe)
+foreach(name OrvNativeSupportX64.dll OrvNativeSupportReplay.dll orvprobe.exe)
   set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/${name}")
   execute_process(
     COMMAND ${ORV_OSSLSIGNCODE} sign ${options} -in ${file} -out ${file}.signed

@@ -20,14 +20,20 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
 
 # Exactly these files, no test program or build leftover among them.
-expected="bin/OrvNativeSupportX64.dll
+expected="bin/OrvNativeSupportReplay.dll
+bin/OrvNativeSupportReplay.dll.debug
+bin/OrvNativeSupportX64.dll
 bin/OrvNativeSupportX64.dll.debug
 bin/orvprobe.exe
 bin/orvprobe.exe.debug
+include/OrvNativeSupportReplay.h
 include/OrvNativeSupportX64.h
+lib/OrvNativeSupportReplay.lib
 lib/OrvNativeSupportX64.lib
 lib/cmake/OrvNativeSupport/OrvNativeSupportConfig.cmake
 lib/cmake/OrvNativeSupport/OrvNativeSupportConfigVersion.cmake
+lib/cmake/OrvNativeSupport/OrvNativeSupportReplay.cmake
+lib/libOrvNativeSupportReplay.dll.a
 lib/libOrvNativeSupportX64.dll.a"
 found=$(cd "$prefix" && find bin include lib -type f | LC_ALL=C sort)
 if [ "$found" = "$expected" ]; then ok "layout"; else fail "layout:"; diff <(echo "$expected") <(echo "$found"); fi
@@ -35,12 +41,16 @@ for doc in README.md LICENSE CHANGELOG.md samples/c-host/main.c; do
   [ -f "$prefix/share/doc/OrvNativeSupportX64/$doc" ] || fail "$doc is not under share/doc/OrvNativeSupportX64"
 done
 
-# The header compiles as C and as C++, warnings as errors (the sample host covers linking).
+# The headers compile as C and as C++, warnings as errors (the sample host covers linking).
 for language in c c++; do
   echo '#include "OrvNativeSupportX64.h"
 OrvBufferExport pick(void) { return GetBindingWindows; }' |
     x86_64-w64-mingw32-gcc-posix -x "$language" -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" - ||
     fail "the installed header does not compile as $language"
+  echo '#include "OrvNativeSupportReplay.h"
+OrvReplayLoadSnapshotExport pick(void) { return OrvReplayLoadSnapshot; }' |
+    x86_64-w64-mingw32-gcc-posix -x "$language" -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" - ||
+    fail "the installed replay header does not compile as $language"
 done
 
 # Both import libraries name the twelve exports of the DLL.
@@ -49,9 +59,15 @@ for lib in libOrvNativeSupportX64.dll.a OrvNativeSupportX64.lib; do
   want="__imp_GetBindingBios __imp_GetBindingHardDrive __imp_GetBindingMacAddress __imp_GetBindingMotherBoard __imp_GetBindingProcessor __imp_GetBindingUserName __imp_GetBindingVideo __imp_GetBindingWindows __imp_GetDisplayComputerName __imp_GetDisplayLocalIpV4 __imp_GetDisplayUserName __imp_IsVirtualMachine "
   if [ "$names" = "$want" ]; then ok "$lib imports the twelve exports"; else fail "$lib: $names"; fi
 done
+# The replay library's import libraries: the twelve and its own two.
+for lib in libOrvNativeSupportReplay.dll.a OrvNativeSupportReplay.lib; do
+  names=$("$nm" "$prefix/lib/$lib" 2>/dev/null | grep -o '__imp_[A-Za-z0-9]*' | LC_ALL=C sort -u | tr '\n' ' ')
+  want="__imp_GetBindingBios __imp_GetBindingHardDrive __imp_GetBindingMacAddress __imp_GetBindingMotherBoard __imp_GetBindingProcessor __imp_GetBindingUserName __imp_GetBindingVideo __imp_GetBindingWindows __imp_GetDisplayComputerName __imp_GetDisplayLocalIpV4 __imp_GetDisplayUserName __imp_IsVirtualMachine __imp_OrvReplayAnsiCodePage __imp_OrvReplayLoadSnapshot "
+  if [ "$names" = "$want" ]; then ok "$lib imports the fourteen exports"; else fail "$lib: $names"; fi
+done
 
 # Stripped, and the debug link names the .debug file beside it with that file's CRC-32.
-for name in OrvNativeSupportX64.dll orvprobe.exe; do
+for name in OrvNativeSupportX64.dll OrvNativeSupportReplay.dll orvprobe.exe; do
   binary=$prefix/bin/$name
   sections=$("$objdump" -h "$binary")
   if grep -q '\.debug_' <<<"$sections"; then fail "$name still holds debug sections"; fi
@@ -70,7 +86,7 @@ done
 
 # The version resource of each binary, from the project version.
 IFS=. read -r major minor patch <<<"$version"
-for name in OrvNativeSupportX64.dll orvprobe.exe; do
+for name in OrvNativeSupportX64.dll OrvNativeSupportReplay.dll orvprobe.exe; do
   rc=$("$windres" -i "$prefix/bin/$name" -O rc 2>&1)
   if grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$rc" &&
      grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" &&
@@ -94,7 +110,7 @@ make_cert signer && make_cert stranger || fail "openssl could not make a test ce
 signed=$work/signed
 if cmake -DCMAKE_INSTALL_PREFIX="$signed" -DORV_SIGNING_CERT="$work/signer.pem" -DORV_SIGNING_KEY="$work/signer.key" \
      -P "$build/cmake_install.cmake" >"$work/sign.log" 2>&1; then
-  for name in OrvNativeSupportX64.dll orvprobe.exe; do
+  for name in OrvNativeSupportX64.dll OrvNativeSupportReplay.dll orvprobe.exe; do
     if osslsigncode verify -CAfile "$work/signer.pem" -in "$signed/bin/$name" >"$work/verify.log" 2>&1; then
       ok "$name: signed, verified"
     else
@@ -119,5 +135,24 @@ if cmake -DCMAKE_INSTALL_PREFIX="$work/half" -DORV_SIGNING_CERT="$work/signer.pe
      -P "$build/cmake_install.cmake" >/dev/null 2>&1; then
   fail "a certificate without its key installed unsigned files without complaint"
 fi
+
+# The Linux replay archive, published from packages/: one top folder with the library and both headers, which compile
+# with the host compiler as C and as C++; the library exports the fourteen names only.
+archive=$prefix/packages/OrvNativeSupportReplay-$version-linux-x86_64.tar.gz
+top=OrvNativeSupportReplay-$version-linux-x86_64
+listed=$(tar -tzf "$archive" 2>/dev/null | grep -v '/$' | LC_ALL=C sort)
+want_listed="$top/include/OrvNativeSupportReplay.h
+$top/include/OrvNativeSupportX64.h
+$top/lib/libOrvNativeSupportReplay.so"
+if [ "$listed" = "$want_listed" ]; then ok "Linux replay archive: lib/ and include/"; else fail "Linux replay archive:"; diff <(echo "$want_listed") <(echo "$listed"); fi
+mkdir -p "$work/linux" && tar -xzf "$archive" -C "$work/linux" 2>/dev/null
+for language in c c++; do
+  echo '#include "OrvNativeSupportReplay.h"
+OrvBufferExport pick(void) { return GetBindingWindows; }' |
+    gcc -x "$language" -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$work/linux/$top/include" - ||
+    fail "the Linux archive's headers do not compile as $language"
+done
+bash "$(dirname "$0")/../replay/check_replay_exports.sh" nm "$work/linux/$top/lib/libOrvNativeSupportReplay.so" ||
+  fail "the Linux archive's library"
 
 [ "$failures" -eq 0 ]

@@ -2,7 +2,8 @@
 # A new host developer's path: install the release into a prefix, build the shipped C sample
 # against it with find_package (warnings as errors, C99), run it under Wine, and check that it
 # prints the very values that orvprobe reads from the same DLL. The sample is also linked
-# against the MSVC import library, which GNU ld reads too.
+# against the MSVC import library, which GNU ld reads too, and run with the replay DLL as a host's
+# tests run it.
 # Usage: check_sample.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -37,9 +38,11 @@ sys.exit(0 if len(e) == 12 and all(e[n]["value"] == p[n] for n in p) else 1)'; t
 else
   echo "FAIL live --explain"; failures=$((failures + 1))
 fi
-for host in orv_sample_host.exe msvc_import_lib_host.exe; do
-  "$ORV_WINE" "$host" >"$host.txt"
-  if python3 - probe.json "$host.txt" <<'PY'; then echo "ok   $host prints the probe's twelve values"; else echo "FAIL $host"; cat "$host.txt"; failures=$((failures + 1)); fi
+
+# Whether the sample printed the values of a results file (the probe's --json form, or a reference
+# case's expected values).
+printed_values() {  # printed_values VALUES.json SAMPLE_OUTPUT
+  python3 - "$1" "$2" <<'PY'
 import json, sys
 probe = json.load(open(sys.argv[1]))
 lines = [l.rstrip("\r\n") for l in open(sys.argv[2], encoding="latin-1")]
@@ -63,5 +66,44 @@ if len(lines) != 12 or got != want:
             print("  %s: sample %r, probe %r" % (name, got.get(name), want[name]))
     sys.exit(1)
 PY
+}
+
+for host in orv_sample_host.exe msvc_import_lib_host.exe; do
+  "$ORV_WINE" "$host" >"$host.txt"
+  if printed_values probe.json "$host.txt"; then echo "ok   $host prints the probe's twelve values"; else echo "FAIL $host"; cat "$host.txt"; failures=$((failures + 1)); fi
+done
+
+# A host's tests with the replay DLL: the sample, which imports OrvNativeSupportX64.dll by name,
+# in a test folder of its own with the replay DLL copied there under that name; and the sample
+# linked against the package's replay target. Both print the snapshot's published values.
+case_dir=$source/reference/cases
+mkdir "$work/replay-test"
+cp orv_sample_host.exe "$work/replay-test/"
+cp "$prefix/bin/OrvNativeSupportReplay.dll" "$work/replay-test/OrvNativeSupportX64.dll"
+mkdir "$work/replay-linked"
+cat >"$work/replay-linked/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.21)
+project(OrvReplayLinkedHost LANGUAGES C)
+find_package(OrvNativeSupport 1 REQUIRED)
+add_executable(replay_linked_host "$sample/main.c")
+target_link_libraries(replay_linked_host PRIVATE OrvNativeSupport::OrvNativeSupportReplay ole32)
+add_custom_command(TARGET replay_linked_host POST_BUILD
+  COMMAND \${CMAKE_COMMAND} -E copy_if_different \$<TARGET_RUNTIME_DLLS:replay_linked_host> \$<TARGET_FILE_DIR:replay_linked_host>
+  COMMAND_EXPAND_LISTS)
+EOF
+if cmake -S "$work/replay-linked" -B "$work/replay-linked/build" -G Ninja --toolchain "$source/cmake/mingw-w64-x86_64.cmake" \
+     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="$flags" >"$work/replay-configure.log" 2>&1 &&
+   cmake --build "$work/replay-linked/build" >"$work/replay-build.log" 2>&1; then
+  :
+else
+  cat "$work/replay-configure.log" "$work/replay-build.log" 2>/dev/null; failures=$((failures + 1))
+fi
+for host in "$work/replay-test/orv_sample_host.exe" "$work/replay-linked/build/replay_linked_host.exe"; do
+  (cd "$(dirname "$host")" && ORV_SNAPSHOT="$case_dir/office-desktop.snapshot.json" "$ORV_WINE" "$host" >replay.txt) || true
+  if printed_values "$case_dir/office-desktop.expected.json" "$(dirname "$host")/replay.txt"; then
+    echo "ok   $(basename "$host") with the replay DLL prints the snapshot's values"
+  else
+    echo "FAIL $(basename "$host") with the replay DLL"; cat "$(dirname "$host")/replay.txt" 2>/dev/null; failures=$((failures + 1))
+  fi
 done
 [ "$failures" -eq 0 ]

@@ -48,39 +48,40 @@ static void Fail(const char* what, const char* detail) {
   exit(1);
 }
 
+/* Function pointers and object pointers differ in C: an export's address is copied into the
+ * caller's function pointer as bytes. Returns 0 when the library has no such export. */
 #ifdef _WIN32
-static void* FindExport(void* module, const char* name) {
-  return (void*)GetProcAddress((HMODULE)module, name);
+static int FindExport(void* module, const char* name, void* pointer) {
+  FARPROC found = GetProcAddress((HMODULE)module, name);
+  memcpy(pointer, &found, sizeof found);
+  return found != NULL;
 }
 static void* OpenLibrary(const char* path) { return (void*)LoadLibraryA(path); }
 static const char* OpenError(void) { return ""; }
 #else
-static void* FindExport(void* module, const char* name) { return dlsym(module, name); }
+static int FindExport(void* module, const char* name, void* pointer) {
+  void* found = dlsym(module, name);
+  memcpy(pointer, &found, sizeof found);
+  return found != NULL;
+}
 static void* OpenLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 static const char* OpenError(void) { return dlerror(); }
 #endif
 
-/* Function pointers and object pointers differ in C; the copy goes through the bytes. */
 static void LoadLibraryExports(const char* path) {
   void* module = OpenLibrary(path);
   if (module == NULL) {
     fprintf(stderr, "replay_host: cannot load %s %s\n", path, OpenError());
     exit(1);
   }
-  for (int i = 0; i < kExportCount; ++i) {
-    void* found = FindExport(module, kExportNames[i]);
-    if (found == NULL) Fail("export missing: ", kExportNames[i]);
-    if (i < kExportCount - 1) {
-      memcpy(&library.buffers[i], &found, sizeof found);
-    } else {
-      memcpy(&library.flag, &found, sizeof found);
-    }
+  for (int i = 0; i < kExportCount - 1; ++i) {
+    if (!FindExport(module, kExportNames[i], &library.buffers[i])) Fail("export missing: ", kExportNames[i]);
   }
-  void* load = FindExport(module, "OrvReplayLoadSnapshot");
-  void* codePage = FindExport(module, "OrvReplayAnsiCodePage");
-  if (load == NULL || codePage == NULL) Fail("not the replay library: ", path);
-  memcpy(&library.load, &load, sizeof load);
-  memcpy(&library.codePage, &codePage, sizeof codePage);
+  if (!FindExport(module, kExportNames[kExportCount - 1], &library.flag)) Fail("export missing: ", kExportNames[kExportCount - 1]);
+  if (!FindExport(module, "OrvReplayLoadSnapshot", &library.load) ||
+      !FindExport(module, "OrvReplayAnsiCodePage", &library.codePage)) {
+    Fail("not the replay library: ", path);
+  }
 }
 
 static int ExportIndex(const char* name) {
