@@ -1,0 +1,116 @@
+// The replay library's boundary linked into a test program, with an operator new that fails on
+// demand: running out of memory inside an export stops the process with the one line and status
+// 70 (there is no structured exception to raise on Linux). Also the caller's message buffer for
+// a failed load, cut to fit.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#define ORV_NATIVE_SUPPORT_API extern "C"
+#include "OrvNativeSupportReplay.h"
+
+namespace {
+
+std::atomic<bool> g_armed{false};
+std::atomic<int> g_allocations{0};
+std::atomic<int> g_failAt{0};
+std::atomic<bool> g_injected{false};
+
+void* Allocate(std::size_t size) {
+  if (g_armed && ++g_allocations == g_failAt) {
+    g_injected = true;
+    throw std::bad_alloc();
+  }
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const std::string kCases = ORV_REFERENCE_CASES_DIR;
+const std::string kOffice = kCases + "/office-desktop.snapshot.json";
+
+// Fails the k-th allocation from now on, until disarmed.
+void ArmAt(int k) {
+  g_allocations = 0;
+  g_injected = false;
+  g_failAt = k;
+  g_armed = true;
+}
+
+struct AllocatingExport {
+  const char* name;
+  OrvBufferExport call;
+};
+
+// The exports whose gathering allocates (the others hold their texts in place): the first
+// allocation of each fails.
+TEST(ReplayOutOfMemoryTest, AnExportStopsWithOneLineAndStatus70) {
+  char message[256];
+  ASSERT_EQ(OrvReplayLoadSnapshot(kOffice.c_str(), message, sizeof message), 0) << message;
+  const AllocatingExport exports[] = {
+      {"GetBindingBios", GetBindingBios},
+      {"GetBindingHardDrive", GetBindingHardDrive},
+      {"GetBindingWindows", GetBindingWindows},
+  };
+  for (const AllocatingExport& e : exports) {
+    SCOPED_TRACE(e.name);
+    unsigned char buffer[32] = {};
+    EXPECT_EXIT(
+        {
+          ArmAt(1);
+          e.call(buffer);
+        },
+        testing::ExitedWithCode(70), std::string("^OrvNativeSupportReplay: ") + e.name + ": out of memory\n$");
+  }
+}
+
+struct MessageCase {
+  const char* name;
+  const char* path;  // a file that does not exist
+  unsigned size;
+  const char* expected;
+};
+
+// The message is "<path>: cannot open the file", cut before a character it cannot hold whole.
+TEST(ReplayLoadMessageTest, IsCutToTheBufferAtACharacterBoundary) {
+  const MessageCase cases[] = {
+      {"RoomForAll", "/no/such", 64, "/no/such: cannot open the file"},
+      {"CutInAscii", "/no/such", 5, "/no/"},
+      {"OneByteHoldsOnlyTheZero", "/no/such", 1, ""},
+      // "é" is two bytes; a buffer of 4 holds "/a" and the zero, not half of it.
+      {"CutBeforeATwoByteCharacter", "/a\xc3\xa9", 4, "/a"},
+      {"TwoByteCharacterFits", "/a\xc3\xa9", 5, "/a\xc3\xa9"},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    char message[80];  // more than any case gives, to see nothing is written past c.size
+    std::memset(message, 0x7E, sizeof message);
+    EXPECT_NE(OrvReplayLoadSnapshot(c.path, message, c.size), 0);
+    EXPECT_STREQ(message, c.expected);
+    EXPECT_EQ(static_cast<unsigned char>(message[c.size]), 0x7E) << "written past the caller's buffer";
+  }
+  // No buffer at all, or a null one: the failure is still reported.
+  EXPECT_NE(OrvReplayLoadSnapshot("/no/such", nullptr, 16), 0);
+  char untouched = 0x7E;
+  EXPECT_NE(OrvReplayLoadSnapshot("/no/such", &untouched, 0), 0);
+  EXPECT_EQ(untouched, 0x7E);
+  EXPECT_NE(OrvReplayLoadSnapshot(nullptr, nullptr, 0), 0);
+}
+
+}  // namespace
