@@ -9,7 +9,7 @@ started=$SECONDS
 
 scripts/bootstrap.sh all
 . scripts/require.sh
-orv_require cmake:cmake ninja:ninja-build g++:g++ clang++:clang x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
+orv_require cmake:cmake ninja:ninja-build gcc:gcc g++:g++ clang:clang clang++:clang nm:binutils x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 od:coreutils sha256sum:coreutils unshare:util-linux \
   ip:iproute2 xxd:xxd python3:python3 openssl:openssl osslsigncode:osslsigncode \
   mcs:mono-mcs mono:mono-runtime xbuild:mono-devel nuget:nuget mypy:mypy
