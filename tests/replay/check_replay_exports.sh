@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The replay library's dynamic symbol table names exactly the twelve exports of the real library
-# and the replay library's own two, and nothing of the code linked into it.
-# usage: check_replay_exports.sh NM LIBRARY
+# The replay library's exports are exactly the twelve of the real library and the replay
+# library's own two, and nothing of the code linked into it: the dynamic symbol table of the
+# Linux library (TOOL is nm), the export table of the DLL (TOOL is the MinGW objdump).
+# usage: check_replay_exports.sh TOOL LIBRARY
 set -euo pipefail
-nm=$1 library=$2
+tool=$1 library=$2
 expected="GetBindingBios
 GetBindingHardDrive
 GetBindingMacAddress
@@ -18,7 +19,11 @@ GetDisplayUserName
 IsVirtualMachine
 OrvReplayAnsiCodePage
 OrvReplayLoadSnapshot"
-actual=$("$nm" -D --defined-only "$library" | awk '{print $3}' | LC_ALL=C sort)
+case $library in
+  *.dll) actual=$("$tool" -p "$library" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+                  sed -n 's/^\s*\[ *[0-9]*\] //p' | LC_ALL=C sort) ;;
+  *) actual=$("$tool" -D --defined-only "$library" | awk '{print $3}' | LC_ALL=C sort) ;;
+esac
 if [ "$actual" != "$expected" ]; then
   echo "FAIL $library exports:"
   diff <(echo "$expected") <(echo "$actual") || true
