@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The oldest Windows the DLL loads on is the newest of the Windows versions its imports need.
-# Every imported function must be in LIST with the oldest Windows Microsoft documents it for, and
-# none may need a Windows newer than NEWEST (an NT version, 6.1 for Windows 7 and Server 2008 R2,
-# which the README promises). A function missing from LIST fails too: its minimum was never
-# looked up.
-# Usage: check_dll_minimum_windows.sh OBJDUMP DLL LIST [NEWEST]
+# The oldest Windows a shipped image (the DLL, the probe) loads on is the newest of the Windows
+# versions its imports need. Every imported function must be in LIST with the oldest Windows
+# Microsoft documents it for, and none may need a Windows newer than NEWEST (an NT version, 6.1
+# for Windows 7 and Server 2008 R2, which the README promises). A function missing from LIST
+# fails too: its minimum was never looked up.
+# Usage: check_dll_minimum_windows.sh OBJDUMP IMAGE LIST [NEWEST]
 set -uo pipefail
 objdump=$1
 dll=$2
