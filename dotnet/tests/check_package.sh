@@ -5,7 +5,6 @@
 # 32-bit builds stop with the package's message, and the x64 program run under mono with the
 # replay library prints every published reference value.
 # Usage: check_package.sh BUILD_DIR SOURCE_DIR VERSION REPLAY_LIBRARY
-# Exit status 77 (skipped) when everything but the run under mono passed and REPLAY_LIBRARY is missing.
 set -uo pipefail
 build=$1
 source=$2
@@ -112,13 +111,9 @@ fi
 program=$consumer/bin/x64
 printf '<configuration>\n  <dllmap dll="OrvNativeSupportX64.dll" target="%s" />\n</configuration>\n' "$replay" \
   >"$program/Orv.NativeSupport.dll.config"
-skipped=0
-if [ ! -f "$replay" ]; then
-  echo "SKIP the consumer's run under mono: no replay library at $replay"
-  skipped=1
-fi
+[ -f "$replay" ] || fail "no Linux replay library at $replay"
 for snapshot in "$source"/reference/cases/*.snapshot.json; do
-  [ $skipped -eq 0 ] || break
+  [ -f "$replay" ] || break
   name=$(basename "$snapshot" .snapshot.json)
   if ! ORV_SNAPSHOT=$snapshot mono "$program/OrvConsumer.exe" >"$work/$name.out" 2>"$work/$name.err"; then
     fail "consumer on $name: exit status $?"; cat "$work/$name.err"; continue
@@ -158,6 +153,4 @@ xbuild_consumer "$work/optout.log" /p:Platform=x86 /p:OrvNativeSupportSkipPlatfo
   { cat "$work/optout.log"; fail "x86 with the opt-out"; }
 
 [ $failures -gt 0 ] && exit 1
-# ctest shows 77 as skipped, not passed: the run under mono did not happen.
-[ $skipped -eq 0 ] || exit 77
 echo "all package checks passed"
