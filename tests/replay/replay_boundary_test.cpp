@@ -5,53 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #define ORV_NATIVE_SUPPORT_API extern "C"
 #include "OrvNativeSupportReplay.h"
-
-namespace {
-
-std::atomic<bool> g_armed{false};
-std::atomic<int> g_allocations{0};
-std::atomic<int> g_failAt{0};
-std::atomic<bool> g_injected{false};
-
-void* Allocate(std::size_t size) {
-  if (g_armed && ++g_allocations == g_failAt) {
-    g_injected = true;
-    throw std::bad_alloc();
-  }
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/failing_allocator.h"
 
 namespace {
 
 const std::string kCases = ORV_REFERENCE_CASES_DIR;
 const std::string kOffice = kCases + "/office-desktop.snapshot.json";
-
-// Fails the k-th allocation from now on, until disarmed.
-void ArmAt(int k) {
-  g_allocations = 0;
-  g_injected = false;
-  g_failAt = k;
-  g_armed = true;
-}
 
 struct AllocatingExport {
   const char* name;
@@ -73,7 +38,7 @@ TEST(ReplayOutOfMemoryTest, AnExportStopsWithOneLineAndStatus70) {
     unsigned char buffer[32] = {};
     EXPECT_EXIT(
         {
-          ArmAt(1);
+          orv::test::FailAllocationAt(1);
           e.call(buffer);
         },
         testing::ExitedWithCode(70), std::string("^OrvNativeSupportReplay: ") + e.name + ": out of memory\n$");

@@ -1,5 +1,6 @@
 // Running out of memory inside an export. The exports are linked in from the same boundary
-// objects the DLL is made of, and operator new below fails on its k-th call once armed. Each
+// objects the DLL is made of, and operator new (support/failing_allocator.h) fails on its k-th
+// call once armed. Each
 // failure ends its process, so the program runs itself as a child for every (export, k) and
 // reads the child's exit status:
 //
@@ -22,7 +23,6 @@
 #include <objbase.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,40 +35,7 @@
 #include "OrvNativeSupportX64.h"
 #include "guarded_call.h"
 #include "host_support.h"
-
-namespace {
-
-std::atomic<bool> g_armed{false};
-std::atomic<int> g_allocations{0};  // calls of operator new since arming
-std::atomic<int> g_failAt{0};
-std::atomic<bool> g_injected{false};
-std::atomic<long long> g_live{0};  // allocations not yet freed
-
-void* Allocate(std::size_t size) {
-  if (g_armed && ++g_allocations == g_failAt) {
-    g_injected = true;
-    throw std::bad_alloc();
-  }
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  ++g_live;
-  return p;
-}
-
-void Release(void* p) noexcept {
-  if (p == nullptr) return;
-  --g_live;
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#include "support/failing_allocator.h"
 
 namespace {
 
@@ -129,7 +96,7 @@ long long g_liveBeforeCall = 0;
 }
 
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
-  g_armed = false;
+  orv::test::DisarmFailingAllocator();
   const EXCEPTION_RECORD* record = info->ExceptionRecord;
   if (record->ExceptionCode != 0xC0000017UL) {
     std::printf("child: exception code 0x%08lX\n", record->ExceptionCode);
@@ -139,9 +106,9 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
   for (std::size_t i = 0; i < orv::wintest::kBufferSize; ++i)
     if (g_buffer->data()[i] != kPrefill) Finish(kBufferWritten, "buffer written");
   if (!g_buffer->FrontKept(kPrefill)) Finish(kBufferWritten, "bytes before the buffer written");
-  if (!g_injected) Finish(kNotInjected, "raised without an allocation failing");
-  if (g_live != g_liveBeforeCall) {
-    std::printf("child: %lld allocation(s) still held\n", g_live - g_liveBeforeCall);
+  if (!orv::test::AllocationFailureInjected()) Finish(kNotInjected, "raised without an allocation failing");
+  if (orv::test::LiveAllocations() != g_liveBeforeCall) {
+    std::printf("child: %lld allocation(s) still held\n", orv::test::LiveAllocations() - g_liveBeforeCall);
     Finish(kAllocationsHeld, nullptr);
   }
   Finish(kRaisedAsDocumented, nullptr);
@@ -162,13 +129,12 @@ int RunChild(const std::string& name, int failAt) {
   buffer.Fill(kPrefill);
   ::SetUnhandledExceptionFilter(OnUnhandled);
 
-  g_liveBeforeCall = g_live;
-  g_failAt = failAt;
-  g_armed = true;
+  g_liveBeforeCall = orv::test::LiveAllocations();
+  orv::test::FailAllocationAt(failAt);
   row->call(buffer.data());
-  g_armed = false;
-  if (g_injected) Finish(kNotInjected, "allocation failed but the call returned");
-  if (g_live != g_liveBeforeCall) Finish(kLeakedOnSuccess, "completed call kept allocations");
+  orv::test::DisarmFailingAllocator();
+  if (orv::test::AllocationFailureInjected()) Finish(kNotInjected, "allocation failed but the call returned");
+  if (orv::test::LiveAllocations() != g_liveBeforeCall) Finish(kLeakedOnSuccess, "completed call kept allocations");
   Finish(kCompletedWithoutFailure, nullptr);
 }
 
@@ -200,19 +166,16 @@ int RunSurvivor(const std::string& name) {
   for (int round = 0; round < kWarmUpRounds + kRounds; ++round) {
     if (round == kWarmUpRounds) heapBefore = HeapInUse();
     buffer.Fill(kPrefill);
-    const long long liveBefore = g_live;
-    g_injected = false;
-    g_allocations = 0;
-    g_failAt = 1;
-    g_armed = true;
+    const long long liveBefore = orv::test::LiveAllocations();
+    orv::test::FailAllocationAt(1);
     const bool returned = orv::wintest::CallHandlingOutOfMemory(row->call, buffer.data());
-    g_armed = false;
-    if (returned || !g_injected) Finish(kNotRaised, "the failing allocation did not raise STATUS_NO_MEMORY");
+    orv::test::DisarmFailingAllocator();
+    if (returned || !orv::test::AllocationFailureInjected()) Finish(kNotRaised, "the failing allocation did not raise STATUS_NO_MEMORY");
     if (std::current_exception() != nullptr) Finish(kExceptionHeld, "a C++ exception is still held after handling");
     if (!buffer.FrontKept(kPrefill)) Finish(kBufferWritten, "bytes before the buffer written");
     for (std::size_t i = 0; i < orv::wintest::kBufferSize; ++i)
       if (buffer.data()[i] != kPrefill) Finish(kBufferWritten, "buffer written");
-    if (g_live != liveBefore) Finish(kAllocationsHeld, "allocations held after handling");
+    if (orv::test::LiveAllocations() != liveBefore) Finish(kAllocationsHeld, "allocations held after handling");
   }
   const std::size_t heapAfter = HeapInUse();
   if (heapAfter > heapBefore + kAllowedGrowth) {

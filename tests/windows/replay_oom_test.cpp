@@ -1,12 +1,12 @@
 // Running out of memory inside an export of the replay DLL, under Wine: the replay boundary's
-// objects are linked in, operator new below fails on demand, and a host that handles the
+// objects are linked in, operator new (support/failing_allocator.h) fails on demand, and a host
+// that handles the
 // structured exception as __try/__except does (guarded_call.h) sees what it sees with the
 // production DLL: STATUS_NO_MEMORY, the caller's buffer unwritten, and the library still working
 // afterwards, with the machine it had.
 //
 // usage: replay_oom_test.exe SNAPSHOT  (exit status 0 when every check holds)
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,30 +15,7 @@
 #define ORV_NATIVE_SUPPORT_API extern "C"
 #include "OrvNativeSupportReplay.h"
 #include "guarded_call.h"
-
-namespace {
-
-std::atomic<bool> g_armed{false};
-std::atomic<bool> g_injected{false};
-
-void* Allocate(std::size_t size) {
-  if (g_armed.exchange(false)) {
-    g_injected = true;
-    throw std::bad_alloc();
-  }
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/failing_allocator.h"
 
 namespace {
 
@@ -92,11 +69,10 @@ int main(int argc, char** argv) {
     }
     unsigned char buffer[32];
     std::memset(buffer, kPrefill, sizeof buffer);
-    g_injected = false;
-    g_armed = true;
+    orv::test::FailAllocationAt(1);
     const bool returned = orv::wintest::CallHandlingOutOfMemory(e.call, buffer);
-    g_armed = false;
-    Expect(g_injected && !returned, e.name, "out of memory raises STATUS_NO_MEMORY");
+    orv::test::DisarmFailingAllocator();
+    Expect(orv::test::AllocationFailureInjected() && !returned, e.name, "out of memory raises STATUS_NO_MEMORY");
     Expect(AllPrefill(buffer), e.name, "the buffer is unwritten");
     std::memset(buffer, kPrefill, sizeof buffer);
     Expect(orv::wintest::CallHandlingOutOfMemory(e.call, buffer) && std::memcmp(buffer, value, sizeof value) == 0,
