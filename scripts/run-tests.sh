@@ -25,8 +25,12 @@ for preset in "${presets[@]}"; do
   echo "=== $preset"
   preset_started=$SECONDS
   build=build/$preset
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  # A preset that does not build has no tests to run, and the ones after it would only repeat
+  # its errors: the run ends here, with the preset named on the last line.
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
+    echo "summary: the $preset preset did not build (its errors are above); nothing after it ran"
+    exit 1
+  fi
   # The results of each test with its whole output, for the summary; ctest's own lines go to the
   # log as they come.
   rm -f "$build/ctest-results.xml"
