@@ -14,6 +14,7 @@ from typing import Any, Dict, List
 REPO = Path(__file__).resolve().parents[2]
 REFERENCE_CASES = REPO / "reference" / "cases"
 COMPARISON_TABLE = REPO / "reference" / "comparison" / "cases.json"
+DECODING_TABLE = REPO / "reference" / "decoding" / "display-texts.json"
 
 
 def required_path(variable: str) -> Path:

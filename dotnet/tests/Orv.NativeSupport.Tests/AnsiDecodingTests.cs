@@ -1,39 +1,22 @@
+using System.Collections.Generic;
+using System.IO;
+using System.Web.Script.Serialization;
+
 namespace Orv.NativeSupport.Tests
 {
     internal static class AnsiDecodingTests
     {
-        private struct Row
+        internal static void Run(Suite suite, string repository)
         {
-            internal string Name;
-            internal int CodePage;
-            internal string Bytes;
-            internal string Text;
-        }
-
-        // Expected characters from the code page 1252 table Windows uses (MultiByteToWideChar, as
-        // Unicode publishes it) and the Unicode standard's UTF-8 rules.
-        private static readonly Row[] Rows =
-        {
-            new Row { Name = "1252: the euro sign and the Latin letters", CodePage = 1252, Bytes = "804afc72e9", Text = "\u20ACJ\u00FCr\u00E9" },
-            new Row { Name = "1252: the five undefined bytes become C1 controls, as Windows gives them", CodePage = 1252, Bytes = "818d8f909d", Text = "\u0081\u008D\u008F\u0090\u009D" },
-            new Row { Name = "1252: both ends of the 0x80 row and of the Latin-1 half", CodePage = 1252, Bytes = "829fa0ff", Text = "\u201A\u0178\u00A0\u00FF" },
-            new Row { Name = "65001: two, three and four bytes", CodePage = 65001, Bytes = "c3b6e282acf09f9880", Text = "\u00F6\u20AC\uD83D\uDE00" },
-            new Row { Name = "65001: a lone continuation byte and bytes that never begin one", CodePage = 65001, Bytes = "6180c0c1f5ff62", Text = "a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDb" },
-            new Row { Name = "65001: a cut sequence is one U+FFFD, and the byte after it stays itself", CodePage = 65001, Bytes = "f09f9841e282", Text = "\uFFFDA\uFFFD" },
-            new Row { Name = "65001: overlong forms, a surrogate and past U+10FFFF", CodePage = 65001, Bytes = "e08080eda080f4908080", Text = "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD" },
-            new Row { Name = "65001: the last of each range is accepted", CodePage = 65001, Bytes = "dfbfed9fbff48fbfbf", Text = "\u07FF\uD7FF\uDBFF\uDFFF" },
-            new Row { Name = "an unknown code page: ASCII kept, the rest U+FFFD", CodePage = 1, Bytes = "41e942", Text = "A\uFFFDB" },
-            new Row { Name = "ASCII reads alike in every code page", CodePage = 0, Bytes = "44455350", Text = "DESP" },
-        };
-
-        internal static void Run(Suite suite)
-        {
-            foreach (Row row in Rows)
+            // The shared table of decoded display texts, which the Python package's tests read too.
+            string tableFile = Path.Combine(repository, "reference", "decoding", "display-texts.json");
+            var table = (Dictionary<string, object>)new JavaScriptSerializer().DeserializeObject(File.ReadAllText(tableFile));
+            foreach (Dictionary<string, object> row in (object[])table["rows"])
             {
-                suite.Case("decode " + row.Name, () =>
+                suite.Case("decode " + (string)row["name"], () =>
                 {
-                    byte[] bytes = Hex.Bytes(row.Bytes);
-                    Check.Equal(row.Text, AnsiDecoding.Decode(bytes, 0, bytes.Length, row.CodePage), "text");
+                    byte[] bytes = Hex.Bytes((string)row["bytes"]);
+                    Check.Equal((string)row["text"], AnsiDecoding.Decode(bytes, 0, bytes.Length, (int)row["codePage"]), "text");
                 });
             }
 

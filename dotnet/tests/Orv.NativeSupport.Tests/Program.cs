@@ -27,7 +27,7 @@ namespace Orv.NativeSupport.Tests
                 {
                     case "units":
                         BindingValueTests.Run(suite);
-                        AnsiDecodingTests.Run(suite);
+                        AnsiDecodingTests.Run(suite, repository);
                         BufferReadsTests.Run(suite);
                         ComScopeTests.Run(suite);
                         ComparisonTests.Run(suite);
