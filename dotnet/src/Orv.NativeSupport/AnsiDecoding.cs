@@ -13,6 +13,7 @@ namespace Orv.NativeSupport
         internal const int WesternEuropean = 1252;
         internal const int Utf8 = 65001;
         private const char Replacement = '\uFFFD';
+        private const string ReplacementText = "\uFFFD";
 
         // Bytes 0x80 to 0x9F of code page 1252. Windows maps the five bytes the code page leaves
         // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the C1 controls of the same number;
@@ -164,7 +165,9 @@ namespace Orv.NativeSupport
         {
             try
             {
-                Encoding encoding = Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, DecoderFallback.ReplacementFallback);
+                // The framework's own replacement fallback writes '?', which would read as a
+                // character of the name; U+FFFD says "not decoded", as the other paths do.
+                Encoding encoding = Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
                 return encoding.GetString(bytes, offset, count);
             }
             catch (ArgumentException)

@@ -35,6 +35,15 @@ namespace Orv.NativeSupport.Tests
                 }
             });
 
+            suite.Case("decode: a byte the runtime's code page has no character for is U+FFFD, not a question mark", () =>
+            {
+                // The runtime's decoder falls back for what it cannot decode (a broken double-byte
+                // sequence in 932, say). Mono's own tables for those write '?' themselves, so the
+                // fallback shows here through 20127 (US-ASCII), which every runtime has and which
+                // decodes no byte from 0x80 on.
+                Check.Equal("A\uFFFD\uFFFD", AnsiDecoding.Decode(Hex.Bytes("41d2ff"), 0, 3, 20127), "20127");
+            });
+
             suite.Case("display text: only the bytes before the first zero are text; the bytes are kept whole", () =>
             {
                 var text = new DisplayText(Hex.Bytes("4afc7267656e8000"), 1252);
