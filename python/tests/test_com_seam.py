@@ -35,6 +35,9 @@ class ComScopeTest(unittest.TestCase):
             ("no COM yet", S_OK, ["CoInitializeEx", "call", "CoUninitialize"]),
             ("already in the MTA", S_FALSE, ["CoInitializeEx", "call", "CoUninitialize"]),
             ("in an STA", RPC_E_CHANGED_MODE, ["CoInitializeEx", "call"]),
+            # Any success code is an initialisation the thread now holds: raising there would
+            # leave it in the MTA for good.
+            ("another success code", 2, ["CoInitializeEx", "call", "CoUninitialize"]),
         ]
         for name, answer, calls in rows:
             with self.subTest(name):

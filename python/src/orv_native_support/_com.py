@@ -74,10 +74,10 @@ def com_for_this_thread(apartment: ComApartment) -> Iterator[None]:
         # Already a single-threaded apartment, which the host made and will end.
         yield
         return
-    if result not in (S_OK, S_FALSE):
+    if result < 0:
         raise OSError(f"CoInitializeEx failed with HRESULT 0x{result & 0xFFFFFFFF:08X}")
-    # S_FALSE is a second initialisation of the apartment the thread is in: it is counted, and
-    # needs its CoUninitialize as much as S_OK does.
+    # Every success code counts: S_FALSE is a second initialisation of the apartment the thread
+    # is in, and needs its CoUninitialize as much as S_OK does.
     try:
         yield
     finally:
