@@ -2,6 +2,8 @@
 
 from __future__ import annotations
 
+import subprocess
+import sys
 import tempfile
 import threading
 import unittest
@@ -87,6 +89,19 @@ class ReferenceCasesTest(unittest.TestCase):
                 self.assertEqual(self.support.user_name().text, user)
                 if hypervisor is not None:
                     self.assertIs(self.support.is_virtual_machine(), hypervisor)
+
+    def test_ascii_texts_need_no_code_page(self) -> None:
+        # The replay library ends the process when asked for a section the snapshot lacks, so
+        # the read runs in a child: a plain ASCII name must not ask for the code page at all.
+        script = ("import sys\n"
+                  "from orv_native_support import NativeSupport\n"
+                  "support = NativeSupport(sys.argv[1])\n"
+                  "support.load_snapshot(sys.argv[2])\n"
+                  "print(support.user_name().text, support.computer_name().text)\n")
+        child = subprocess.run(
+            [sys.executable, "-c", script, str(replay_library()), str(DATA / "display-texts-no-code-page.snapshot.json")],
+            capture_output=True, text=True, timeout=60)
+        self.assertEqual((child.returncode, child.stdout, child.stderr), (0, "alice DESK-0042\n", ""))
 
     def test_code_page_follows_the_snapshot(self) -> None:
         self.support.load_snapshot(DATA / "display-texts-utf8.snapshot.json")

@@ -125,7 +125,12 @@ class NativeSupport:
         raw = read_written(name, lambda buffer: library.call_with_buffer(name, buffer), binding=False)
         if raw is None:
             return DisplayText(None, "")
-        return DisplayText(raw, decode_ansi(text_before_zero(raw), self.ansi_code_page()))
+        text = text_before_zero(raw)
+        if text.isascii():
+            # Every ANSI code page reads ASCII alike, so the code page is not asked for (a
+            # recording of the names alone need not hold it), as the .NET package does.
+            return DisplayText(raw, text.decode("ascii"))
+        return DisplayText(raw, decode_ansi(text, self.ansi_code_page()))
 
     def _com_scope(self, component: Component) -> ContextManager[None]:
         if component not in _COM_COMPONENTS:
