@@ -60,6 +60,16 @@ def reasons(log_path):
     return found
 
 
+def skipped_on_request(case):
+    """A test that ctest skipped because it asked to be (its skip return code or output): the
+    JUnit file marks a test ctest could not start (no executable, a required file or a fixture's
+    set-up missing) as skipped too, while ctest counts that one among the failed."""
+    if case.get("status") == "disabled":
+        return True
+    skipped = case.find("skipped")
+    return case.get("status") == "notrun" and skipped is not None and skipped.get("message", "").startswith("SKIP_")
+
+
 def summarize(build_dir, out):
     """Prints the failures of one preset; returns (passed, failed, skipped)."""
     preset = os.path.basename(os.path.normpath(build_dir))
@@ -75,13 +85,17 @@ def summarize(build_dir, out):
         if status == "run":
             passed += 1
             continue
-        if status in ("disabled", "notrun") or case.find("skipped") is not None:
+        if skipped_on_request(case):
             skipped += 1
             continue
         failed += 1
         name = case.get("name")
         output = case.findtext("system-out") or ""
-        lines.append("  %s (%s)" % (name, why.get(name, "Failed")))
+        lines.append("  %s (%s)" % (name, why.get(name, "Not Run" if status == "notrun" else "Failed")))
+        if status == "notrun":
+            reason = case.find("skipped")
+            lines.append("    not run: " + (reason.get("message", "") if reason is not None else "no reason given"))
+            continue
         cases = failing_cases(name, output)
         for line in cases[:MOST_LINES_PER_TEST]:
             lines.append("    " + line)

@@ -14,6 +14,9 @@ cases=(
   "failing-run|1|failing-run: 6 of 8 tests failed|  Digest.PadsFiftyFiveBytes (Failed)|    /orv/source/unit.cpp:3: Failure|  network_script (Failed)|    FAIL two-adapters: GetBindingMacAddress 5f00 expected 77aa|    FAIL no-hosts-file: hosts|  crashing (Subprocess aborted)|    last output: last words before the end|  hanging (Timeout)|    last output: round 1|  sanitized_overflow (Failed)|    SUMMARY: AddressSanitizer: heap-buffer-overflow ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:799 in __interceptor_memset|  python_package (Failed)|    ERROR: test_loads_the_replay_library (test_wheel.WheelTest.test_loads_the_replay_library)|    FAIL: test_rejects_an_empty_text (test_wheel.WheelTest.test_rejects_an_empty_text)|summary: 2 passed, 6 failed"
   "passing-run|0|=== summary|summary: 2 passed, 0 failed, 1 skipped"
   "no-such-run|1|summary: 0 passed, 0 failed, 1 preset without results"
+  # ctest counts a test it could not start among the failed ones, though its JUnit file marks it
+  # as skipped; only a test that asked to be skipped is one.
+  "not-run|1|not-run: 3 of 5 tests failed|  unbuilt_program (Not Run)|    not run: Unable to find executable|  needs_data (Not Run)|    not run: Required Files Missing|  after_setup (Not Run)|    not run: Fixture dependency failed|summary: 1 passed, 3 failed, 1 skipped"
 )
 
 for entry in "${cases[@]}"; do
