@@ -137,7 +137,10 @@ PY
 done
 
 # A program that would run 32-bit stops with the package's message; the opt-out builds.
-for platform in "x86|/p:Platform=x86|builds for x86" "prefer32|/p:Platform=AnyCPU|prefers 32-bit"; do
+# anycpu32bitpreferred is the compiler's own name for AnyCPU with Prefer 32-bit, and a project
+# may set it as its PlatformTarget directly.
+for platform in "x86|/p:Platform=x86|builds for x86" "prefer32|/p:Platform=AnyCPU|prefers 32-bit" \
+                "anycpu32bitpreferred|/p:PlatformTarget=anycpu32bitpreferred|builds for anycpu32bitpreferred"; do
   IFS="|" read -r label property message <<<"$platform"
   if xbuild_consumer "$work/$label.log" "$property"; then
     fail "$label build succeeded"
