@@ -77,6 +77,8 @@ namespace Orv.NativeSupport
                 throw new ArgumentException("minimumEqual must be from 0 to 8");
             }
 
+            // Each name is judged in turn, so that the first faulty one is reported, as the
+            // other readers of a policy report it.
             var components = new List<BindingComponent>();
             foreach (string name in requiredExportNames)
             {
@@ -84,6 +86,11 @@ namespace Orv.NativeSupport
                 if (!ComponentNames.TryParseBinding(name, out component))
                 {
                     throw new ArgumentException("unknown component \"" + name + "\"");
+                }
+
+                if (components.Contains(component))
+                {
+                    throw new ArgumentException("component \"" + name + "\" is named twice");
                 }
 
                 components.Add(component);

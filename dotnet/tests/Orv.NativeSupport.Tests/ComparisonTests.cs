@@ -70,6 +70,16 @@ namespace Orv.NativeSupport.Tests
                 Check.Equal("unknown component \"8\"", Check.Throws<ArgumentException>(() => new MatchPolicy(0, (BindingComponent)8), "8").Message, "8");
                 Check.Equal("minimumEqual must be from 0 to 8", Check.Throws<ArgumentException>(() => new MatchPolicy(9), "9").Message, "9");
             });
+
+            // orvprobe and the Python package judge the names one after another, so a policy file
+            // with two faults gets the same message from every reader.
+            suite.Case("policy: of two faulty names, the first in the list is reported", () =>
+            {
+                Func<string[], string> refusal = names =>
+                    Check.Throws<ArgumentException>(() => MatchPolicy.FromExportNames(0, names), string.Join(",", names)).Message;
+                Check.Equal("component \"GetBindingBios\" is named twice", refusal(new[] { "GetBindingBios", "GetBindingBios", "Bios" }), "twice first");
+                Check.Equal("unknown component \"Bios\"", refusal(new[] { "GetBindingBios", "Bios", "GetBindingBios" }), "unknown first");
+            });
         }
     }
 }
