@@ -68,6 +68,13 @@ class PolicyTest(unittest.TestCase):
                     Policy(minimum, required)
                 self.assertEqual(str(raised.exception), message)
 
+    def test_one_name_given_as_the_whole_list(self) -> None:
+        # A string is an iterable of names to the type checker; read as one, "" would require
+        # nothing at all and any other name would be refused one letter at a time.
+        for required in ("GetBindingProcessor", ""):
+            with self.subTest(required=required), self.assertRaisesRegex(TypeError, "a list of export names"):
+                Policy(6, required)
+
     def test_count_that_is_no_whole_number(self) -> None:
         for minimum in (True, 2.0, "2"):
             with self.subTest(minimum=minimum), self.assertRaises(TypeError):

@@ -70,8 +70,9 @@ class Policy:
 
     Satisfied when at least ``minimum_equal`` components are equal and every ``required`` one
     is; a component with no value either time (``none``) never counts as equal. ``required``
-    takes components or their export names; ``ValueError`` for a count outside 0 to 8, a name
-    that is no binding export, or a component named twice.
+    takes a list of components or of their export names; ``ValueError`` for a count outside 0
+    to 8, a name that is no binding export, or a component named twice, ``TypeError`` for a
+    single name given in place of the list.
     """
 
     minimum_equal: int
@@ -92,6 +93,9 @@ class Policy:
 
 
 def _required_components(names: Iterable[Union[Component, str]]) -> FrozenSet[Component]:
+    if isinstance(names, (str, bytes)):
+        # Iterated, one name would be read letter by letter, and "" as no requirement at all.
+        raise TypeError(f"required is a list of export names, not one name: [{names!r}]")
     by_name = {c.export_name: c for c in Component}
     seen = []
     for name in names:
