@@ -34,6 +34,7 @@ namespace Orv.NativeSupport
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
         /// <exception cref="InvalidOperationException">An export gave two answers that no machine gives.</exception>
+        /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
         public static MachineValues ReadAll()
         {
             LoadedLibrary library = LoadedLibrary.Get();
@@ -65,6 +66,7 @@ namespace Orv.NativeSupport
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
         /// <exception cref="InvalidOperationException">An export gave two answers that no machine gives.</exception>
+        /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
         public static BindingValues ReadBindings()
         {
             var values = new BindingValue?[ComponentNames.AllBindings.Count];
@@ -83,6 +85,7 @@ namespace Orv.NativeSupport
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
         /// <exception cref="InvalidOperationException">The export gave two answers that no machine gives.</exception>
+        /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
         public static BindingValue? ReadBinding(BindingComponent component)
         {
             string name = ComponentNames.ExportName(component);
