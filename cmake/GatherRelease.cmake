@@ -26,10 +26,21 @@ foreach(file IN LISTS leftovers)
 endforeach()
 
 # The files of packages/ as a whole install lays them out: some are made at install time from
-# the installed binaries, so the install is complete, into a folder of its own.
+# the installed binaries, so they are made over the very tree the archives hold (each of its
+# components under its top folder), with the component Packages alone installed over it. A second
+# full install would sign the binaries again, and each signature carries its own time: the DLL
+# in a host package would not be the DLL of the main archive.
 set(stage ${CPACK_TOPLEVEL_DIRECTORY}/published-files)
 file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage})
+file(GLOB archived_trees LIST_DIRECTORIES true ${CPACK_TEMPORARY_DIRECTORY}/*/*)
+foreach(tree IN LISTS archived_trees)
+  if(IS_DIRECTORY ${tree})
+    file(COPY ${tree}/ DESTINATION ${stage})
+  endif()
+endforeach()
 execute_process(COMMAND ${CPACK_ORV_CMAKE_COMMAND} --install ${CPACK_ORV_BUILD_DIR} --prefix ${stage}
+          --component ${CPACK_ORV_PUBLISH_COMPONENT}
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the install for the published files failed:\n${log}")

@@ -125,6 +125,19 @@ def main(build_dir, source_dir, version):
             ok("fixture: a file made at install time from the installed tree is published")
         else:
             fail("fixture: the file made at install time is missing or was made without the tree")
+    with tempfile.TemporaryDirectory() as fixture_build:
+        run(["cmake", "-S", os.path.join(source_dir, "tests", "release", "publish_fixture"), "-B", fixture_build, "-G", "Ninja",
+             "-DORV_SOURCE_DIR=" + source_dir, "-DPUBLISH_FIXTURE_STAMPS=ON"])
+        run(["cpack"], cwd=fixture_build)
+        package = os.path.join(fixture_build, "package")
+        tool = zipfile.ZipFile(os.path.join(package, "PublishFixture-2.3.4-win64.zip")).read(
+            "PublishFixture-2.3.4-win64/bin/tool.txt").decode()
+        wheel_path = os.path.join(package, "host-2.3.4-py3-none-win_amd64.whl")
+        wheel = open(wheel_path).read() if os.path.exists(wheel_path) else None
+        if wheel == "made from " + tool:
+            ok("fixture: a file made from a tree that each install changes (as signing does) is made from the archived one")
+        else:
+            fail("fixture: the archive's tool is %r, the published file was made from %r" % (tool, wheel))
     return 1 if failures else 0
 
 
