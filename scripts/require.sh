@@ -20,6 +20,8 @@ orv_require() {
 # they need and names every missing piece, each on one line with its cause and its fix.
 orv_require_wine_test_machine() {  # [MOUNTINFO [HOSTS_FILE]], the machine's own by default
   local missing=0
+  # The checks run these; without one, its absence would read as the kernel's fault.
+  orv_require unshare:util-linux ip:iproute2
   orv_check_root_mount_point "${1:-}" || missing=1
   orv_check_hosts_file "${2:-}" || missing=1
   # Asked only when the root is a mount point: otherwise it fails for that reason alone.

@@ -79,4 +79,18 @@ for entry in "${cases[@]}"; do
   if [ -z "$problem" ]; then echo "ok   $name"; else echo "FAIL $name: $problem"; failures=$((failures + 1)); fi
 done
 
+# Without ip on PATH the device checks cannot run: ip is named as missing, not the kernel's drivers.
+mkdir "$work/no-ip"
+for program in bash awk head basename sed; do ln -s "$(command -v "$program")" "$work/no-ip/$program"; done
+ln -s "$work/bin/unshare" "$work/no-ip/unshare"
+stderr=$(cd "$work" && PATH="$work/no-ip" ORV_TEST_UNSHARE_ERROR="" ORV_TEST_MISSING_DEVICES="" ORV_TEST_UNSHARE_CALLS=$work/calls \
+  bash -c '. "$1/scripts/require.sh"; orv_require_wine_test_machine "$2" "$3"; echo "passed" >&2' \
+  run-tests.sh "$source_dir" "$fixtures/machine.mountinfo" "$work/hosts" 2>&1)
+if grep -q '^run-tests.sh: missing ip (Debian package iproute2)' <<<"$stderr" && ! grep -q -e modprobe -e passed <<<"$stderr"; then
+  echo "ok   no ip program"
+else
+  echo "FAIL no ip program: $stderr"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ]
