@@ -21,18 +21,21 @@ namespace Orv.NativeSupport
         /// is named twice; the message says which.
         /// </exception>
         public MatchPolicy(int minimumEqual, params BindingComponent[] required)
+            : this(minimumEqual, Given(required, nameof(required)))
         {
-            if (required == null)
-            {
-                throw new ArgumentNullException(nameof(required));
-            }
+        }
 
+        // The one path both public ways of making a policy take: the minimum first, then the
+        // components in the order given, each judged as it is reached, so that of two faults the
+        // first one is reported, as the other readers of a policy report it.
+        private MatchPolicy(int minimumEqual, IEnumerable<BindingComponent> required)
+        {
             if (minimumEqual < 0 || minimumEqual > ComponentNames.AllBindings.Count)
             {
                 throw new ArgumentException("minimumEqual must be from 0 to 8");
             }
 
-            var seen = new HashSet<BindingComponent>();
+            var components = new List<BindingComponent>();
             foreach (BindingComponent component in required)
             {
                 if ((int)component < 0 || (int)component >= ComponentNames.AllBindings.Count)
@@ -40,14 +43,16 @@ namespace Orv.NativeSupport
                     throw new ArgumentException("unknown component \"" + (int)component + "\"");
                 }
 
-                if (!seen.Add(component))
+                if (components.Contains(component))
                 {
                     throw new ArgumentException("component \"" + ComponentNames.ExportName(component) + "\" is named twice");
                 }
+
+                components.Add(component);
             }
 
             this.MinimumEqual = minimumEqual;
-            this.required = (BindingComponent[])required.Clone();
+            this.required = components.ToArray();
         }
 
         /// <summary>How many components must be equal.</summary>
@@ -65,39 +70,8 @@ namespace Orv.NativeSupport
         /// <c>minimumEqual must be from 0 to 8</c>, <c>unknown component "X"</c> or
         /// <c>component "X" is named twice</c>.
         /// </exception>
-        public static MatchPolicy FromExportNames(int minimumEqual, IEnumerable<string> requiredExportNames)
-        {
-            if (requiredExportNames == null)
-            {
-                throw new ArgumentNullException(nameof(requiredExportNames));
-            }
-
-            if (minimumEqual < 0 || minimumEqual > ComponentNames.AllBindings.Count)
-            {
-                throw new ArgumentException("minimumEqual must be from 0 to 8");
-            }
-
-            // Each name is judged in turn, so that the first faulty one is reported, as the
-            // other readers of a policy report it.
-            var components = new List<BindingComponent>();
-            foreach (string name in requiredExportNames)
-            {
-                BindingComponent component;
-                if (!ComponentNames.TryParseBinding(name, out component))
-                {
-                    throw new ArgumentException("unknown component \"" + name + "\"");
-                }
-
-                if (components.Contains(component))
-                {
-                    throw new ArgumentException("component \"" + name + "\" is named twice");
-                }
-
-                components.Add(component);
-            }
-
-            return new MatchPolicy(minimumEqual, components.ToArray());
-        }
+        public static MatchPolicy FromExportNames(int minimumEqual, IEnumerable<string> requiredExportNames) =>
+            new MatchPolicy(minimumEqual, Parsed(Given(requiredExportNames, nameof(requiredExportNames))));
 
         /// <summary>Whether a comparison satisfies this policy.</summary>
         /// <param name="comparison">Stored values against current ones.</param>
@@ -112,6 +86,32 @@ namespace Orv.NativeSupport
 
             return comparison.EqualCount >= this.MinimumEqual
                 && Array.TrueForAll(this.required, c => comparison[c] == ComparisonState.Equal);
+        }
+
+        private static IEnumerable<T> Given<T>(IEnumerable<T> items, string parameterName)
+        {
+            if (items == null)
+            {
+                throw new ArgumentNullException(parameterName);
+            }
+
+            return items;
+        }
+
+        // Lazily, so that a name is parsed only when the constructor reaches it: an unknown name
+        // after a repeated one is not the fault reported.
+        private static IEnumerable<BindingComponent> Parsed(IEnumerable<string> exportNames)
+        {
+            foreach (string name in exportNames)
+            {
+                BindingComponent component;
+                if (!ComponentNames.TryParseBinding(name, out component))
+                {
+                    throw new ArgumentException("unknown component \"" + name + "\"");
+                }
+
+                yield return component;
+            }
         }
     }
 }
