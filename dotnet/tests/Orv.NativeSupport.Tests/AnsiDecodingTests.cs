@@ -1,6 +1,5 @@
 using System.Collections.Generic;
 using System.IO;
-using System.Web.Script.Serialization;
 
 namespace Orv.NativeSupport.Tests
 {
@@ -9,9 +8,8 @@ namespace Orv.NativeSupport.Tests
         internal static void Run(Suite suite, string repository)
         {
             // The shared table of decoded display texts, which the Python package's tests read too.
-            string tableFile = Path.Combine(repository, "reference", "decoding", "display-texts.json");
-            var table = (Dictionary<string, object>)new JavaScriptSerializer().DeserializeObject(File.ReadAllText(tableFile));
-            foreach (Dictionary<string, object> row in (object[])table["rows"])
+            var table = Json.ReadObject(Path.Combine(repository, "reference", "decoding", "display-texts.json"));
+            foreach (Dictionary<string, object> row in Json.Rows(table, "rows"))
             {
                 suite.Case("decode " + (string)row["name"], () =>
                 {

@@ -2,7 +2,6 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Text;
-using System.Web.Script.Serialization;
 
 namespace Orv.NativeSupport.Tests
 {
@@ -102,7 +101,7 @@ namespace Orv.NativeSupport.Tests
         private static void CheckCase(string name, string snapshot, string expectedFile)
         {
             Replay.Load(snapshot);
-            var expected = (Dictionary<string, object>)new JavaScriptSerializer().DeserializeObject(File.ReadAllText(expectedFile));
+            var expected = Json.ReadObject(expectedFile);
             var problems = new List<string>();
             foreach (KeyValuePair<string, object> published in expected)
             {

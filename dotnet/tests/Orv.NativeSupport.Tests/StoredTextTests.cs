@@ -16,16 +16,15 @@ namespace Orv.NativeSupport.Tests
         internal static void Run(Suite suite, string repository)
         {
             string tableFile = Path.Combine(repository, "reference", "comparison", "cases.json");
-            var table = (Dictionary<string, object>)new JavaScriptSerializer { MaxJsonLength = int.MaxValue }
-                .DeserializeObject(File.ReadAllText(tableFile));
+            var table = Json.ReadObject(tableFile);
             string folder = Path.GetDirectoryName(tableFile);
 
-            foreach (Dictionary<string, object> row in Rows(table, "accepted"))
+            foreach (Dictionary<string, object> row in Json.Rows(table, "accepted"))
             {
                 suite.Case("accepted " + (string)row["name"], () => CheckAccepted(row, folder));
             }
 
-            foreach (Dictionary<string, object> row in Rows(table, "rejected"))
+            foreach (Dictionary<string, object> row in Json.Rows(table, "rejected"))
             {
                 suite.Case("rejected " + (string)row["name"], () =>
                 {
@@ -34,7 +33,7 @@ namespace Orv.NativeSupport.Tests
                 });
             }
 
-            foreach (Dictionary<string, object> row in Rows(table, "invalidPolicies"))
+            foreach (Dictionary<string, object> row in Json.Rows(table, "invalidPolicies"))
             {
                 suite.Case("invalid policy: " + (string)row["message"], () =>
                 {
@@ -99,14 +98,6 @@ namespace Orv.NativeSupport.Tests
             }
 
             return MatchPolicy.FromExportNames(Convert.ToInt32(row["minimumEqual"], System.Globalization.CultureInfo.InvariantCulture), names);
-        }
-
-        private static IEnumerable<Dictionary<string, object>> Rows(Dictionary<string, object> table, string member)
-        {
-            foreach (object row in (object[])table[member])
-            {
-                yield return (Dictionary<string, object>)row;
-            }
         }
     }
 }
