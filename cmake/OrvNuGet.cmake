@@ -12,11 +12,12 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORV_NUGET_ID Orv.NativeSupport)
 set(ORV_NUGET_FILE packages/${ORV_NUGET_ID}.${PROJECT_VERSION}.nupkg)
 set(package_source ${PROJECT_SOURCE_DIR}/dotnet/package)
-set(assembly_dir ${CMAKE_BINARY_DIR}/dotnet/lib)
+get_target_property(assembly orv_dotnet_assembly ORV_ASSEMBLY)
+get_target_property(assembly_doc orv_dotnet_assembly ORV_DOC)
 set(contents
   README.md=${package_source}/README.md
-  lib/net462/Orv.NativeSupport.dll=${assembly_dir}/Orv.NativeSupport.dll
-  lib/net462/Orv.NativeSupport.xml=${assembly_dir}/Orv.NativeSupport.xml
+  lib/net462/Orv.NativeSupport.dll=${assembly}
+  lib/net462/Orv.NativeSupport.xml=${assembly_doc}
   build/${ORV_NUGET_ID}.targets=${package_source}/Orv.NativeSupport.targets
   buildTransitive/${ORV_NUGET_ID}.targets=${package_source}/Orv.NativeSupport.targets)
 string(REPLACE ";" "]==] [==[" contents "${contents}")
