@@ -62,11 +62,6 @@ class ValuesTest(unittest.TestCase):
             "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName", "IsVirtualMachine"])
         self.assertIn('"J\u00fcrgen\u20ac"  [4afc7267656e8000]', out)
 
-
-def cases_publishing_every_binding() -> List[str]:
-    return [case for case in reference_cases() if set(BINDING_EXPORTS) <= set(expected_values(case))]
-
-
     def test_table_on_an_output_without_those_characters(self) -> None:
         # A Windows console redirected to a file writes the ANSI code page, which lacks most
         # characters a name may hold: they are escaped, and the program does not fail.
@@ -77,6 +72,10 @@ def cases_publishing_every_binding() -> List[str]:
         out.flush()
         self.assertEqual(status, 0)
         self.assertIn(b'"J\\xfcrgen\\u20ac"  [4afc7267656e8000]', raw.getvalue())
+
+
+def cases_publishing_every_binding() -> List[str]:
+    return [case for case in reference_cases() if set(BINDING_EXPORTS) <= set(expected_values(case))]
 
 
 class StoreAndMatchTest(unittest.TestCase):
