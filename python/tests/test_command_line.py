@@ -11,7 +11,7 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
-from typing import List, Tuple
+from typing import List, Tuple, Union
 
 from orv_native_support.__main__ import main
 
@@ -26,6 +26,11 @@ def run_main(*args: str) -> Tuple[int, str, str]:
     with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
         status = main(list(args))
     return status, out.getvalue(), err.getvalue()
+
+
+def run_replayed(snapshot: Union[str, Path], *args: str) -> Tuple[int, str, str]:
+    """The command line over the replay library, on the machine recorded in ``snapshot``."""
+    return run_main("--library", str(replay_library()), "--replay", str(snapshot), *args)
 
 
 def run_probe(*args: str) -> Tuple[int, bytes, bytes]:
@@ -47,15 +52,14 @@ class ValuesTest(unittest.TestCase):
         for case in reference_cases():
             with self.subTest(case):
                 snapshot = str(snapshot_path(case))
-                status, out, err = run_main("--library", str(replay_library()), "--replay", snapshot, "--json")
+                status, out, err = run_replayed(snapshot, "--json")
                 self.assertEqual((status, err), (0, ""))
                 probe_status, probe_out, _ = run_probe("--replay", snapshot, "--json")
                 self.assertEqual(probe_status, 0)
                 self.assertEqual(json.loads(out), json.loads(probe_out))
 
     def test_table(self) -> None:
-        status, out, _ = run_main("--library", str(replay_library()), "--replay",
-                                  str(snapshot_path("code-page-1252-names")))
+        status, out, _ = run_replayed(snapshot_path("code-page-1252-names"))
         self.assertEqual(status, 0)
         lines = out.splitlines()
         self.assertEqual([line.split()[0] for line in lines], BINDING_EXPORTS + [
@@ -92,14 +96,14 @@ class StoreAndMatchTest(unittest.TestCase):
         for case in reference_cases():
             with self.subTest(case):
                 snapshot = str(snapshot_path(case))
-                status, out, err = run_main("--library", str(replay_library()), "--replay", snapshot, "--store")
+                status, out, err = run_replayed(snapshot, "--store")
                 self.assertEqual((status, err), (0, ""))
                 self.assertEqual(run_probe("--replay", snapshot, "--store"), (0, out.encode("ascii"), b""))
 
     def test_store_of_a_published_machine(self) -> None:
         for case in cases_publishing_every_binding():
             with self.subTest(case):
-                status, out, _ = run_main("--library", str(replay_library()), "--replay", str(snapshot_path(case)), "--store")
+                status, out, _ = run_replayed(snapshot_path(case), "--store")
                 self.assertEqual((status, out), (0, stored_text_of(case)))
 
     def test_match(self) -> None:
@@ -114,10 +118,10 @@ class StoreAndMatchTest(unittest.TestCase):
         for stored, case, exit_status, states in rows:
             snapshot = str(snapshot_path(case))
             with self.subTest(case=case, stored=Path(stored).name):
-                status, out, _ = run_main("--library", str(replay_library()), "--replay", snapshot, "--match", stored)
+                status, out, _ = run_replayed(snapshot, "--match", stored)
                 self.assertEqual(status, exit_status)
                 self.assertEqual(out, "".join(f"{n} {s}\n" for n, s in zip(BINDING_EXPORTS, states)))
-                status, out, _ = run_main("--library", str(replay_library()), "--replay", snapshot, "--match", stored, "--json")
+                status, out, _ = run_replayed(snapshot, "--match", stored, "--json")
                 self.assertEqual(status, exit_status)
                 self.assertEqual(json.loads(out), {"components": dict(zip(BINDING_EXPORTS, states))})
                 self.assertEqual(list(json.loads(out)["components"]), BINDING_EXPORTS)
@@ -129,14 +133,13 @@ class StoreAndMatchTest(unittest.TestCase):
         for path, message in rows:
             for json_flag in ([], ["--json"]):
                 with self.subTest(path=Path(path).name, json=bool(json_flag)):
-                    status, out, err = run_main("--library", str(replay_library()), "--replay",
-                                                str(snapshot_path("office-desktop")), "--match", path, *json_flag)
+                    status, out, err = run_replayed(snapshot_path("office-desktop"), "--match", path, *json_flag)
                     self.assertEqual((status, out), (1, ""))
                     self.assertIn(message, err)
 
     def test_rejected_snapshot(self) -> None:
         bad = self.stored_file("bad.json", b'{"snapshot": 2}')
-        status, out, err = run_main("--library", str(replay_library()), "--replay", bad, "--json")
+        status, out, err = run_replayed(bad, "--json")
         self.assertEqual((status, out), (1, ""))
         self.assertTrue(err.startswith("orv_native_support: "))
 

@@ -12,7 +12,7 @@ from typing import Any, Dict
 from orv_native_support import NativeSupport, Policy, compare, format_binding_values, parse_binding_values
 
 from .support import COMPARISON_TABLE, replay_library
-from .test_command_line import run_main, run_probe
+from .test_command_line import run_probe, run_replayed
 
 
 def load_table() -> Dict[str, Any]:
@@ -56,8 +56,7 @@ class SharedTableTest(unittest.TestCase):
             stored = self.stored_file(case["stored"])
             for json_flag in ([], ["--json"]):
                 with self.subTest(case["name"], json=bool(json_flag)):
-                    status, out, err = run_main("--library", str(replay_library()), "--replay", snapshot,
-                                                "--match", stored, *json_flag)
+                    status, out, err = run_replayed(snapshot, "--match", stored, *json_flag)
                     probe_status, probe_out, _ = run_probe("--replay", snapshot, "--match", stored, *json_flag)
                     self.assertEqual((status, err), (probe_status, ""))
                     if json_flag:
@@ -78,7 +77,7 @@ class SharedTableTest(unittest.TestCase):
         for case in self.table["rejected"]:
             stored = self.stored_file(case["text"])
             with self.subTest(case["name"]):
-                status, out, err = run_main("--library", str(replay_library()), "--replay", snapshot, "--match", stored)
+                status, out, err = run_replayed(snapshot, "--match", stored)
                 probe_status, probe_out, probe_err = run_probe("--replay", snapshot, "--match", stored)
                 self.assertEqual((status, out), (1, ""))
                 self.assertEqual((probe_status, probe_out), (1, b""))
