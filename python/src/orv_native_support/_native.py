@@ -13,17 +13,14 @@ from pathlib import Path
 from typing import Any, Optional, Union
 
 from .errors import NativeSupportError
+from .values import Component
 
 DLL_NAME = "OrvNativeSupportX64.dll"
-BUFFER_EXPORTS = (
-    "GetBindingBios", "GetBindingHardDrive", "GetBindingMacAddress", "GetBindingMotherBoard",
-    "GetBindingProcessor", "GetBindingUserName", "GetBindingVideo", "GetBindingWindows",
-    "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName",
-)
+BUFFER_EXPORTS = tuple(c.export_name for c in Component) + (
+    "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName")
 # Present in the replay library only: the production DLL never exports it.
 REPLAY_MARKER = "OrvReplayAnsiCodePage"
 _MESSAGE_SIZE = 1024
-
 
 
 def packaged_dll_path() -> Path:
