@@ -8,9 +8,10 @@ import tempfile
 import threading
 import unittest
 from pathlib import Path
-from typing import Any, Dict, List, Optional
+from typing import List, Optional
 
 from orv_native_support import BindingValue, Component, DisplayText, MachineValues, NativeSupport
+from orv_native_support._report import results_object
 
 from .support import expected_values, reference_cases, replay_library, snapshot_path
 
@@ -23,16 +24,6 @@ def _hex(value: Optional[BindingValue]) -> Optional[str]:
 
 def _raw_hex(text: DisplayText) -> Optional[str]:
     return None if text.raw is None else text.raw.hex()
-
-
-def _published_form(values: MachineValues) -> Dict[str, Any]:
-    """The values in the form of the reference files."""
-    published: Dict[str, Any] = {c.export_name: _hex(v) for c, v in values.bindings.items()}
-    published.update(GetDisplayComputerName=_raw_hex(values.computer_name),
-                     GetDisplayLocalIpV4=_raw_hex(values.local_ipv4),
-                     GetDisplayUserName=_raw_hex(values.user_name),
-                     IsVirtualMachine=values.virtual_machine_flag)
-    return published
 
 
 class ReferenceCasesTest(unittest.TestCase):
@@ -49,7 +40,8 @@ class ReferenceCasesTest(unittest.TestCase):
         for case in reference_cases():
             with self.subTest(case):
                 self.support.load_snapshot(snapshot_path(case))
-                published = _published_form(self.support.read_all())
+                # The reference files hold what --json prints: the package's own form of the values.
+                published = results_object(self.support.read_all())
                 expected = expected_values(case)
                 self.assertEqual({name: published[name] for name in expected}, expected)
 
