@@ -9,30 +9,12 @@
 #include "out_of_memory.h"
 #include "platform/win32/win32.h"
 #include "replay/replay_process.h"
+#include "snapshot_text.h"
 
 namespace orv::replay {
 namespace {
 
 constexpr wchar_t kSnapshotVariableWide[] = L"ORV_SNAPSHOT";
-
-// Unpaired surrogates, which no UTF-8 text can hold, become U+FFFD.
-std::string Utf8FromWide(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
-
-// nullopt when the text is not valid UTF-8.
-std::optional<std::wstring> WideFromUtf8(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (size <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
 
 }  // namespace
 
@@ -48,17 +30,17 @@ std::optional<std::string> ReadSnapshotVariable() {
     // Too small, the answer is the size needed with the terminating zero; the variable may also
     // grow between two calls, so ask again until the value fits.
     if (length < value.size()) {
-      value.resize(length);
-      return Utf8FromWide(value);
+      // Unpaired surrogates, which no UTF-8 text can hold, become U+FFFD.
+      return Utf16ToUtf8(std::u16string(value.begin(), value.begin() + length));
     }
     value.resize(length);
   }
 }
 
 SnapshotLoadResult LoadSnapshotAtPath(const std::string& utf8Path) {
-  const std::optional<std::wstring> wide = WideFromUtf8(utf8Path);
-  if (!wide) return {std::nullopt, utf8Path + ": the path is not UTF-8"};
-  return LoadSnapshotFile(std::filesystem::path(*wide), utf8Path);
+  const std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8Path);
+  if (!utf16) return {std::nullopt, utf8Path + ": the path is not UTF-8"};
+  return LoadSnapshotFile(std::filesystem::path(*utf16), utf8Path);
 }
 
 // TerminateProcess rather than _Exit: msvcrt's _exit goes through ExitProcess, which detaches
