@@ -1,6 +1,6 @@
 #include "stored_file.h"
 
-#include <fstream>
+#include "bounded_file.h"
 
 namespace orv::probe {
 namespace {
@@ -15,18 +15,20 @@ stored::StoredTextParse Failure(const std::string& path, std::string_view proble
 }  // namespace
 
 stored::StoredTextParse ReadStoredFile(const std::string& path) {
-  // Binary, so that a CR written by an editor or a text-mode copy reaches the parser and is
-  // rejected rather than dropped by the C runtime on Windows.
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failure(path, "cannot open the file");
-  std::string text;
-  char chunk[4096];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxStoredFileSize) return Failure(path, "larger than 64 KiB, not a stored text");
+  // Read in binary, so that a CR written by an editor or a text-mode copy reaches the parser and
+  // is rejected rather than dropped by the C runtime on Windows.
+  const BoundedFileRead file = ReadBoundedFile(path, kMaxStoredFileSize);
+  switch (file.fault) {
+    case FileReadFault::None:
+      break;
+    case FileReadFault::CannotOpen:
+      return Failure(path, "cannot open the file");
+    case FileReadFault::TooLarge:
+      return Failure(path, "larger than 64 KiB, not a stored text");
+    case FileReadFault::CannotRead:
+      return Failure(path, "cannot read the file");
   }
-  if (file.bad()) return Failure(path, "cannot read the file");
-  stored::StoredTextParse parsed = stored::ParseStoredText(text);
+  stored::StoredTextParse parsed = stored::ParseStoredText(file.bytes);
   if (!parsed.values) parsed.error = std::string(path).append(": ").append(parsed.error);
   return parsed;
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <new>
 #include <string>
 
+#include "bounded_file.h"
 #include "json_document.h"
 #include "snapshot_json.h"
 #include "snapshot_text.h"
@@ -645,16 +645,18 @@ namespace {
 template <class FilePath>
 SnapshotLoadResult ReadSnapshotFile(const FilePath& path) {
   try {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Failure("cannot open the file");
-    std::string text;
-    char chunk[65536];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-      text.append(chunk, static_cast<std::size_t>(file.gcount()));
-      if (text.size() > kMaxSnapshotFileSize) return Failure("larger than 64 MiB, not a snapshot");
+    const BoundedFileRead file = ReadBoundedFile(path, kMaxSnapshotFileSize);
+    switch (file.fault) {
+      case FileReadFault::None:
+        return ParseSnapshot(file.bytes);
+      case FileReadFault::CannotOpen:
+        return Failure("cannot open the file");
+      case FileReadFault::TooLarge:
+        return Failure("larger than 64 MiB, not a snapshot");
+      case FileReadFault::CannotRead:
+        break;
     }
-    if (file.bad()) return Failure("cannot read the file");
-    return ParseSnapshot(text);
+    return Failure("cannot read the file");
   } catch (const std::bad_alloc&) {
     return Failure("out of memory");
   } catch (const std::exception& e) {
