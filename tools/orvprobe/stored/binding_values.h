@@ -1,7 +1,7 @@
 #pragma once
 // The eight binding values of one machine, as a host stores them at activation and compares them
-// later. Plain standard C++ with no other dependency, so that a C++ host can take these files as
-// they are.
+// later. Standard C++ and the header-only hex codec, nothing else, so that a C++ host can take
+// these files (with hex_codec.h and bytes.h) as they are.
 
 #include <array>
 #include <cstddef>

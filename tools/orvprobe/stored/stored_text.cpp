@@ -1,7 +1,10 @@
 #include "stored/stored_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "hex_codec.h"
 
 namespace orv::stored {
 namespace {
@@ -11,8 +14,6 @@ constexpr std::string_view kVersionPrefix = "orv-binding-values ";
 constexpr std::string_view kNoValue = "none";
 constexpr std::size_t kLineCount = 1 + kBindingCount;
 
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-
 StoredTextParse Rejected(std::size_t line, std::string_view problem) {
   return {std::nullopt, std::string("line ").append(std::to_string(line)).append(": ").append(problem)};
 }
@@ -20,25 +21,20 @@ StoredTextParse Rejected(std::size_t line, std::string_view problem) {
 constexpr bool IsAllowedByte(std::uint8_t b) { return b == 0x0A || (b >= 0x20 && b <= 0x7E); }
 
 std::string ByteNotAllowed(std::uint8_t b) {
-  constexpr char kUpper[] = "0123456789ABCDEF";
-  return std::string("byte 0x").append(1, kUpper[b >> 4]).append(1, kUpper[b & 0x0F]).append(" is not allowed (printable ASCII and LF only)");
+  std::string text("byte 0x");
+  AppendHexByte(text, b, HexCase::Upper);
+  return text.append(" is not allowed (printable ASCII and LF only)");
 }
 
-std::optional<std::uint8_t> LowerHexValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-  return std::nullopt;  // upper case is not the stored form
-}
+// Upper case is not the stored form, though the hex codec reads it.
+constexpr bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // 64 lowercase hex digits; nullopt for anything else.
 std::optional<BindingValue> DecodeValue(std::string_view text) {
   BindingValue value{};
-  if (text.size() != value.size() * 2) return std::nullopt;
+  if (text.size() != value.size() * 2 || !std::all_of(text.begin(), text.end(), IsLowerHexDigit)) return std::nullopt;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto high = LowerHexValue(text[2 * i]);
-    const auto low = LowerHexValue(text[2 * i + 1]);
-    if (!high || !low) return std::nullopt;
-    value[i] = static_cast<std::uint8_t>((*high << 4) | *low);
+    value[i] = static_cast<std::uint8_t>((*HexDigitValue(text[2 * i]) << 4) | *HexDigitValue(text[2 * i + 1]));
   }
   return value;
 }
@@ -65,7 +61,7 @@ std::string FormatStoredText(const BindingValues& values) {
     if (!values[i]) {
       out.append(kNoValue);
     } else {
-      for (const std::uint8_t b : *values[i]) out.append(1, kLowerHexDigits[b >> 4]).append(1, kLowerHexDigits[b & 0x0F]);
+      out.append(EncodeHex(*values[i], HexCase::Lower));
     }
     out.push_back('\n');
   }
