@@ -19,20 +19,26 @@ set(ORV_CMAKE_DIR lib/cmake/${ORV_PACKAGE_NAME})
 # MSVC's linker wants a short import library of its own format; llvm-dlltool makes one from the
 # same .def that the DLL is linked with, so both import libraries name the same exports.
 find_program(ORV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
-set(ORV_MSVC_IMPORT_LIB ${CMAKE_BINARY_DIR}/lib/OrvNativeSupportX64.lib)
-add_custom_command(OUTPUT ${ORV_MSVC_IMPORT_LIB}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
-  COMMAND ${ORV_LLVM_DLLTOOL} -m i386:x86-64 -d ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def
-          -l ${ORV_MSVC_IMPORT_LIB}
-  DEPENDS ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def
-  VERBATIM)
-add_custom_target(orv_msvc_import_lib ALL DEPENDS ${ORV_MSVC_IMPORT_LIB})
+
+# orv_msvc_import_library(DLL_NAME DEF_FILE): lib/DLL_NAME.lib in the build folder, made from
+# DEF_FILE on every build that changes it, and installed into lib/.
+function(orv_msvc_import_library dll_name def_file)
+  set(import_lib ${CMAKE_BINARY_DIR}/lib/${dll_name}.lib)
+  add_custom_command(OUTPUT ${import_lib}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
+    COMMAND ${ORV_LLVM_DLLTOOL} -m i386:x86-64 -d ${def_file} -l ${import_lib}
+    DEPENDS ${def_file}
+    VERBATIM)
+  add_custom_target(${dll_name}_msvc_import_lib ALL DEPENDS ${import_lib})
+  install(FILES ${import_lib} DESTINATION lib)
+endfunction()
+
+orv_msvc_import_library(OrvNativeSupportX64 ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def)
 
 install(TARGETS OrvNativeSupportX64 orvprobe RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 install(FILES $<TARGET_FILE:OrvNativeSupportX64>.debug $<TARGET_FILE:orvprobe>.debug DESTINATION bin
   COMPONENT ${ORV_DEBUG_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h DESTINATION include)
-install(FILES ${ORV_MSVC_IMPORT_LIB} DESTINATION lib)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportConfig.cmake.in
   ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake @ONLY)

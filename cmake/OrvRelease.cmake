@@ -43,3 +43,13 @@ function(orv_ship_binary target description)
     COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${file}.debug ${file}
     VERBATIM)
 endfunction()
+
+# orv_link_windows_dll(TARGET): how a DLL that a host copies alone is linked. The C++ runtime is
+# linked in, so that a host can never pick up a planted libstdc++ or libgcc DLL; the image gets
+# ASLR with high-entropy addresses and DEP; the exports keep the undecorated names of the .def.
+function(orv_link_windows_dll target)
+  target_link_options(${target} PRIVATE
+    -static -static-libgcc -static-libstdc++
+    -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
+    -Wl,--kill-at)
+endfunction()

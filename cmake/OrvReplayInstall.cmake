@@ -12,19 +12,11 @@
 
 include(ExternalProject)
 
-set(ORV_REPLAY_MSVC_IMPORT_LIB ${CMAKE_BINARY_DIR}/lib/OrvNativeSupportReplay.lib)
-set(orv_replay_def ${PROJECT_SOURCE_DIR}/NativeSupport/replay/OrvNativeSupportReplay.def)
-add_custom_command(OUTPUT ${ORV_REPLAY_MSVC_IMPORT_LIB}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
-  COMMAND ${ORV_LLVM_DLLTOOL} -m i386:x86-64 -d ${orv_replay_def} -l ${ORV_REPLAY_MSVC_IMPORT_LIB}
-  DEPENDS ${orv_replay_def}
-  VERBATIM)
-add_custom_target(orv_replay_msvc_import_lib ALL DEPENDS ${ORV_REPLAY_MSVC_IMPORT_LIB})
+orv_msvc_import_library(OrvNativeSupportReplay ${PROJECT_SOURCE_DIR}/NativeSupport/replay/OrvNativeSupportReplay.def)
 
 install(TARGETS OrvNativeSupportReplay RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 install(FILES $<TARGET_FILE:OrvNativeSupportReplay>.debug DESTINATION bin COMPONENT ${ORV_DEBUG_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportReplay.h DESTINATION include)
-install(FILES ${ORV_REPLAY_MSVC_IMPORT_LIB} DESTINATION lib)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportReplay.cmake DESTINATION ${ORV_CMAKE_DIR})
 
 # The Linux library: only the replay library and what it links, Release, with the source and
