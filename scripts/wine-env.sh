@@ -27,3 +27,10 @@ orv_wine_prefix() {
     "$ORV_WINESERVER" -w 2>/dev/null || true
   fi
 }
+
+# Sets `work` to a scratch folder of the calling script's own (its Wine prefix goes inside it),
+# removed when the script exits, after the prefix's Wine server is ended.
+orv_wine_scratch() {
+  work=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+}

@@ -6,7 +6,6 @@ set -euo pipefail
 probe=$1
 source=$2
 . "$source/scripts/wine-env.sh"
-work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+orv_wine_scratch
 orv_wine_prefix "$work/prefix"
 python3 "$source/reference/check.py" "$probe" "$ORV_WINE"

@@ -9,9 +9,7 @@ set -euo pipefail
 build=$1
 source=$2
 . "$source/scripts/wine-env.sh"
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 failures=0
 
 prefix=$work/prefix

@@ -5,8 +5,6 @@
 set -euo pipefail
 scripts=$1 host=$2 dll=$3 cases=$4 tests=$5
 . "$scripts/wine-env.sh"
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 orv_wine_prefix "$work/prefix"
 python3 "$(dirname "$0")/replay_host_check.py" "$host" "$dll" "$cases" "$tests" "$ORV_WINE"

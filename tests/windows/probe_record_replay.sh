@@ -14,9 +14,7 @@ orv_require od:coreutils unshare:util-linux
 orv_require_wine_test_machine
 firmware=$(cd "$(dirname "$0")" && pwd)/fake_firmware.sh
 
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 orv_wine_prefix "$work/prefix"
 cp "$probe" "$dll" "$work/"
 nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'

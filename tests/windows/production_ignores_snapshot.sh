@@ -6,9 +6,7 @@
 set -euo pipefail
 probe=$1 dll=$2 snapshot=$3 scripts=$4
 . "$scripts/wine-env.sh"
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 failures=0
 ok() { echo "ok   $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }

@@ -4,9 +4,7 @@
 set -euo pipefail
 scripts=$1 program=$2 snapshot=$3
 . "$scripts/wine-env.sh"
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 orv_wine_prefix "$work/prefix"
 "$ORV_WINE" "$program" "$snapshot" >"$work/out.txt" 2>&1 && status=0 || status=$?
 cat "$work/out.txt"

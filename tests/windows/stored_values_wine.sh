@@ -9,8 +9,6 @@ reference=$2
 check=$3
 scripts=$4
 . "$scripts/wine-env.sh"
-work=$(mktemp -d)
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+orv_wine_scratch
 orv_wine_prefix "$work/prefix"
 /usr/bin/python3 "$check" "$probe" "$reference" "$ORV_WINE"
