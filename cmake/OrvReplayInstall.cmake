@@ -12,11 +12,11 @@
 
 include(ExternalProject)
 
-orv_msvc_import_library(OrvNativeSupportReplay ${PROJECT_SOURCE_DIR}/NativeSupport/replay/OrvNativeSupportReplay.def)
+orv_msvc_import_library(OrvNativeSupportReplay ${PROJECT_SOURCE_DIR}/replay/OrvNativeSupportReplay.def)
 
 install(TARGETS OrvNativeSupportReplay RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 install(FILES $<TARGET_FILE:OrvNativeSupportReplay>.debug DESTINATION bin COMPONENT ${ORV_DEBUG_COMPONENT})
-install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportReplay.h DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/replay/OrvNativeSupportReplay.h DESTINATION include)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportReplay.cmake DESTINATION ${ORV_CMAKE_DIR})
 
 # The Linux library: only the replay library and what it links, Release, with the source and
@@ -48,12 +48,12 @@ add_custom_command(OUTPUT ${ORV_REPLAY_LINUX_ARCHIVE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${orv_replay_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${orv_replay_stage}/lib ${orv_replay_stage}/include
   COMMAND ${CMAKE_COMMAND} -E copy ${ORV_REPLAY_LINUX_LIBRARY} ${orv_replay_stage}/lib/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportReplay.h
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/replay/OrvNativeSupportReplay.h
           ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h ${orv_replay_stage}/include/
   COMMAND tar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX --format=gnu
           -I "gzip -n -9" -cf ${ORV_REPLAY_LINUX_ARCHIVE} -C ${orv_replay_stage}/.. ${orv_replay_archive_name}
   DEPENDS orv_replay_linux-build ${ORV_REPLAY_LINUX_LIBRARY}
-          ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportReplay.h ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h
+          ${PROJECT_SOURCE_DIR}/replay/OrvNativeSupportReplay.h ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h
   VERBATIM)
 add_custom_target(orv_replay_linux_archive ALL DEPENDS ${ORV_REPLAY_LINUX_ARCHIVE})
 orv_publish(FILES ${ORV_REPLAY_LINUX_ARCHIVE})

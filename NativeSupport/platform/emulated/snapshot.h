@@ -1,7 +1,7 @@
 #pragma once
 // A machine snapshot held in memory: what one machine's platform answered to the calls the
 // library makes. It is plain data, already validated; the JSON form is read and written by the
-// tools (tools/snapshot), so the library itself never parses JSON.
+// snapshot library at the top of the tree (snapshot/), so the library itself never parses JSON.
 
 #include <array>
 #include <cstddef>
