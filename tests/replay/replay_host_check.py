@@ -130,7 +130,6 @@ def check_stops(checks, cases, data, tests):
         ("unrecorded section", partial, ["call", "GetBindingUserName", "call", "GetBindingProcessor"],
          ["GetBindingProcessor", str(partial), "(cpuid)"]),
         ("unrecorded section of the flag", partial, ["call", "IsVirtualMachine"], ["IsVirtualMachine", "(cpuid)"]),
-        ("unrecorded code page", partial, ["codepage"], ["OrvReplayAnsiCodePage", "(ansiCodePage)"]),
         ("unrecorded section of a loaded snapshot", office, ["load", partial, "call", "GetBindingProcessor"],
          ["GetBindingProcessor", str(partial), "(cpuid)"]),
     ]
@@ -140,7 +139,7 @@ def check_stops(checks, cases, data, tests):
         one_line = len(lines) == 1 and lines[0].startswith(PREFIX) and run.stderr.endswith("\n")
         holds = one_line and all(piece in lines[0] for piece in pieces)
         # The steps before the stopping one have run; the stopping one printed nothing.
-        ran_before = len(run.lines()) == len(steps) // 2 - 1 if steps[-1] != "codepage" else run.lines() == []
+        ran_before = len(run.lines()) == len(steps) // 2 - 1
         checks.expect(run.status == STOP_STATUS and holds and ran_before, "stops: %s" % name,
                       "status %d, stderr %r, stdout %r" % (run.status, run.stderr, run.stdout))
 
@@ -148,6 +147,16 @@ def check_stops(checks, cases, data, tests):
     run = checks.run(["null", "GetBindingBios", "null", "GetDisplayUserName"])
     checks.expect(run.status == 0 and run.lines() == ["null GetBindingBios returned", "null GetDisplayUserName returned"],
                   "a null buffer returns at once, with no snapshot", "status %d, stderr %r" % (run.status, run.stderr))
+
+
+def check_default_code_page(checks, cases):
+    # A display text needs only its own section: the code page then is the format's default,
+    # the one the emulated machine converted the text with.
+    snapshot = cases.parent / "surface" / "user-name-only.snapshot.json"
+    run = checks.run(["call", "GetDisplayUserName", "codepage"], snapshot=snapshot)
+    want = ["GetDisplayUserName 4afc7267656e00", "codepage 1252"]
+    checks.expect(run.status == 0 and run.lines() == want, "a code page not recorded is the format's default",
+                  "status %d, got %s, stderr %s" % (run.status, run.lines(), run.stderr.strip()))
 
 
 def check_threads(checks, cases, rounds):
@@ -164,6 +173,7 @@ def main():
     check_reference_cases(checks, cases)
     check_switching(checks, cases, data)
     check_stops(checks, cases, data, tests)
+    check_default_code_page(checks, cases)
     check_threads(checks, cases, int(os.environ.get("ORV_REPLAY_THREAD_ROUNDS", "200")))
     return 1 if checks.failures else 0
 

@@ -15,7 +15,9 @@ struct ExportSectionsRow {
 
 // WMI texts are converted to the ANSI code page, so the code page is one of their facts; the
 // hard drive source looks at the Windows version before it opens a drive. The last row is the
-// replay library's own export that gives the code page.
+// replay library's own export that gives the code page: it reads no section, since without the
+// recorded one the emulated machine converts its texts with the format's default, which is then
+// the code page a host must decode them with.
 constexpr std::array<ExportSectionsRow, 13> kExportSections = {{
     {"GetBindingBios", {S::Wmi, S::AnsiCodePage}},
     {"GetBindingHardDrive", {S::Os, S::Drives}},
@@ -29,7 +31,7 @@ constexpr std::array<ExportSectionsRow, 13> kExportSections = {{
     {"GetDisplayLocalIpV4", {S::Sockets}},
     {"GetDisplayUserName", {S::UserName}},
     {"IsVirtualMachine", {S::Cpuid}},
-    {"OrvReplayAnsiCodePage", {S::AnsiCodePage}},
+    {"OrvReplayAnsiCodePage", {}},
 }};
 
 }  // namespace
