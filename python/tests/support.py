@@ -49,3 +49,30 @@ def expected_values(case: str) -> Dict[str, Any]:
 
 def snapshot_path(case: str) -> Path:
     return REFERENCE_CASES / f"{case}.snapshot.json"
+
+
+SURFACE_TABLE = REPO / "reference" / "surface" / "cases.json"
+
+
+def surface_table() -> Dict[str, Any]:
+    """The shared table of what both host packages give (reference/surface/README.md)."""
+    with open(SURFACE_TABLE, encoding="utf-8") as file:
+        table: Dict[str, Any] = json.load(file)
+    return table
+
+
+def stand_in_library() -> Path:
+    return required_path("ORV_TEST_STAND_IN_LIBRARY")
+
+
+def package_form(published: Dict[str, Any]) -> Dict[str, Any]:
+    """A reference case's published values (what orvprobe --json prints, from two calls that
+    tell every byte written) as a package's one call on a zeroed buffer gives them: a display
+    text is the bytes before its first zero, and no value when there are none."""
+    form: Dict[str, Any] = {}
+    for name, value in published.items():
+        if name.startswith("GetDisplay") and value is not None:
+            text = bytes.fromhex(value).split(b"\0", 1)[0]
+            value = text.hex() if text else None
+        form[name] = value
+    return form

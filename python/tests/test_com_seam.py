@@ -2,14 +2,19 @@
 
 from __future__ import annotations
 
+import ctypes
 import unittest
 from typing import List
 
 from orv_native_support import Component, NativeSupport
-from orv_native_support._com import RPC_E_CHANGED_MODE, S_FALSE, S_OK, com_for_this_thread
+from orv_native_support._com import S_FALSE, S_OK, com_for_this_thread
 
 from .support import replay_library, snapshot_path
 
+# HRESULTs as CoInitializeEx returns them through ctypes (restype c_long, 32 bits on Windows):
+# signed. Written here from the documented numbers, not taken from the package's constants, so
+# that a constant written as the unsigned 0x80010106 is caught.
+RPC_E_CHANGED_MODE = ctypes.c_int32(0x80010106).value
 E_OUTOFMEMORY = -2147024882  # 0x8007000E
 E_INVALIDARG = -2147024809   # 0x80070057
 

@@ -15,7 +15,7 @@ from typing import List, Tuple, Union
 
 from orv_native_support.__main__ import main
 
-from .support import REPO, expected_values, orvprobe, reference_cases, replay_library, snapshot_path
+from .support import REPO, expected_values, orvprobe, package_form, reference_cases, replay_library, snapshot_path
 
 BINDING_EXPORTS = ["GetBindingBios", "GetBindingHardDrive", "GetBindingMacAddress", "GetBindingMotherBoard",
                    "GetBindingProcessor", "GetBindingUserName", "GetBindingVideo", "GetBindingWindows"]
@@ -49,33 +49,29 @@ def stored_text_of(case: str) -> str:
 
 class ValuesTest(unittest.TestCase):
     def test_json_is_the_probes(self) -> None:
-        for case in reference_cases():
+        # The package reads each export once, on a zeroed buffer: a display text is the bytes
+        # before its first zero, where the probe's two calls also see a terminating zero written.
+        for case in cases_recording_every_export():
             with self.subTest(case):
                 snapshot = str(snapshot_path(case))
                 status, out, err = run_replayed(snapshot, "--json")
                 self.assertEqual((status, err), (0, ""))
                 probe_status, probe_out, _ = run_probe("--replay", snapshot, "--json")
                 self.assertEqual(probe_status, 0)
-                self.assertEqual(json.loads(out), json.loads(probe_out))
+                self.assertEqual(json.loads(out), package_form(json.loads(probe_out)))
 
-    def test_table(self) -> None:
-        status, out, _ = run_replayed(snapshot_path("code-page-1252-names"))
-        self.assertEqual(status, 0)
-        lines = out.splitlines()
-        self.assertEqual([line.split()[0] for line in lines], BINDING_EXPORTS + [
-            "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName", "IsVirtualMachine"])
-        self.assertIn('"J\u00fcrgen\u20ac"  [4afc7267656e8000]', out)
+    def test_table_is_the_probes(self) -> None:
+        for case in reference_cases():
+            with self.subTest(case):
+                snapshot = str(snapshot_path(case))
+                status, out, err = run_replayed(snapshot)
+                probe_status, probe_out, probe_err = run_probe("--replay", snapshot)
+                self.assertEqual((status, err), (probe_status, probe_err.decode("utf-8")))
+                self.assertEqual(out.encode("ascii"), probe_out)
 
-    def test_table_on_an_output_without_those_characters(self) -> None:
-        # A Windows console redirected to a file writes the ANSI code page, which lacks most
-        # characters a name may hold: they are escaped, and the program does not fail.
-        raw = io.BytesIO()
-        out = io.TextIOWrapper(raw, encoding="ascii")
-        with contextlib.redirect_stdout(out):
-            status = main(["--library", str(replay_library()), "--replay", str(snapshot_path("code-page-1252-names"))])
-        out.flush()
-        self.assertEqual(status, 0)
-        self.assertIn(b'"J\\xfcrgen\\u20ac"  [4afc7267656e8000]', raw.getvalue())
+
+def cases_recording_every_export() -> List[str]:
+    return [case for case in reference_cases() if len(expected_values(case)) == 12]
 
 
 def cases_publishing_every_binding() -> List[str]:
@@ -129,7 +125,7 @@ class StoreAndMatchTest(unittest.TestCase):
     def test_not_a_stored_text(self) -> None:
         crlf = self.stored_file("crlf", stored_text_of("office-desktop").replace("\n", "\r\n").encode("ascii"))
         rows = [(crlf, f"{crlf}: line 1: byte 0x0D is not allowed (printable ASCII and LF only)"),
-                (str(Path(self.folder.name) / "missing"), "No such file or directory")]
+                (str(Path(self.folder.name) / "missing"), f"{Path(self.folder.name) / 'missing'}: cannot open the file")]
         for path, message in rows:
             for json_flag in ([], ["--json"]):
                 with self.subTest(path=Path(path).name, json=bool(json_flag)):

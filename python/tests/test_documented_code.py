@@ -4,7 +4,11 @@ from __future__ import annotations
 
 import contextlib
 import io
+import os
 import re
+import shutil
+import subprocess
+import tempfile
 import unittest
 from pathlib import Path
 from typing import Any, List, Optional
@@ -47,6 +51,24 @@ class DocumentedCodeTest(unittest.TestCase):
         self.assertEqual(lines[:2], ["e4add9345ef7117e8f4d0a51059632340a52914af90fd2d62b0924624b5f15b5", "alice False"])
         self.assertEqual(lines[2:10], [f"{c.export_name} equal" for c in orv_native_support.Component])
         self.assertEqual(lines[10:], ["True"])
+
+    def test_blocks_pass_strict_type_checks(self) -> None:
+        # A host that type-checks its code would copy these blocks: an Optional used as a value
+        # fails there, though it runs on a machine where the value is present.
+        mypy = shutil.which("mypy")
+        if mypy is None:
+            self.skipTest("mypy is not installed (Debian package mypy)")
+        blocks = python_blocks(REPO / "docs" / "hosts.md", "Python") + python_blocks(REPO / "python" / "README.md")
+        with tempfile.TemporaryDirectory() as folder:
+            for number, block in enumerate(blocks):
+                path = os.path.join(folder, f"block_{number}.py")
+                with open(path, "w", encoding="utf-8") as file:
+                    file.write(block)
+                with self.subTest(block=number):
+                    done = subprocess.run([mypy, "--strict", "--platform", "win32", "--no-incremental", path],
+                                          capture_output=True, text=True, timeout=300, check=False,
+                                          env=dict(os.environ, MYPYPATH=str(REPO / "python" / "src")))
+                    self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     def test_package_readme(self) -> None:
         (block,) = python_blocks(REPO / "python" / "README.md")

@@ -13,7 +13,7 @@ from typing import List, Optional
 from orv_native_support import BindingValue, Component, DisplayText, MachineValues, NativeSupport
 from orv_native_support._report import results_object
 
-from .support import expected_values, reference_cases, replay_library, snapshot_path
+from .support import expected_values, package_form, reference_cases, replay_library, snapshot_path
 
 DATA = Path(__file__).resolve().parent / "data"
 
@@ -22,8 +22,8 @@ def _hex(value: Optional[BindingValue]) -> Optional[str]:
     return None if value is None else value.hex
 
 
-def _raw_hex(text: DisplayText) -> Optional[str]:
-    return None if text.raw is None else text.raw.hex()
+def _raw_hex(text: Optional[DisplayText]) -> Optional[str]:
+    return None if text is None else text.raw.hex()
 
 
 class ReferenceCasesTest(unittest.TestCase):
@@ -40,9 +40,10 @@ class ReferenceCasesTest(unittest.TestCase):
         for case in reference_cases():
             with self.subTest(case):
                 self.support.load_snapshot(snapshot_path(case))
-                # The reference files hold what --json prints: the package's own form of the values.
+                # The reference files hold what orvprobe --json prints, from which the package's
+                # one call per export differs only where a text's terminating zero was written.
                 published = results_object(self.support.read_all())
-                expected = expected_values(case)
+                expected = package_form(expected_values(case))
                 self.assertEqual({name: published[name] for name in expected}, expected)
 
     def test_every_published_value_alone(self) -> None:
@@ -56,50 +57,62 @@ class ReferenceCasesTest(unittest.TestCase):
             singles[component.export_name] = lambda c=component: _hex(self.support.binding(c))
         for case in reference_cases():
             self.support.load_snapshot(snapshot_path(case))
-            for name, value in expected_values(case).items():
+            for name, value in package_form(expected_values(case)).items():
                 with self.subTest(case=case, export=name):
                     self.assertEqual(singles[name](), value)
 
-    def test_decoded_texts_and_flag(self) -> None:
-        # (snapshot, computer name, IPv4 text, user name, under a hypervisor)
+    def test_decoded_texts(self) -> None:
+        # (snapshot, {read: its text, None for no value}); a read left out is not looked at.
         rows = [
-            (snapshot_path("office-desktop"), "DESK-0042", "10.1.2.42", "alice", False),
-            (snapshot_path("code-page-1252-names"), "B\u00dcRO-7", "", "J\u00fcrgen\u20ac", False),
-            (snapshot_path("windows2000-legacy-key"), "W2K", "", "Administrator", True),
-            (snapshot_path("nothing-readable"), "", "", "", False),
-            (snapshot_path("user-name-32-characters"), None, None, "", None),
-            (DATA / "display-texts-1252.snapshot.json", "PC\u008d2", None, "\u0081ber", None),
-            (DATA / "display-texts-utf8.snapshot.json", "PC-\ufffd", None, "J\u00fcrgen", None),
+            (snapshot_path("office-desktop"), {"computer": "DESK-0042", "address": "10.1.2.42", "user": "alice"}),
+            (snapshot_path("code-page-1252-names"), {"computer": "B\u00dcRO-7", "user": "J\u00fcrgen\u20ac"}),
+            (snapshot_path("nothing-readable"), {"computer": None, "address": None, "user": None}),
+            (snapshot_path("user-name-32-characters"), {"user": None}),
+            (DATA / "display-texts-1252.snapshot.json", {"computer": "PC\u008d2", "user": "\u0081ber"}),
+            (DATA / "display-texts-utf8.snapshot.json", {"computer": "PC-\ufffd", "user": "J\u00fcrgen"}),
         ]
-        for snapshot, computer, address, user, hypervisor in rows:
+        reads = {"computer": self.support.computer_name, "address": self.support.local_ipv4,
+                 "user": self.support.user_name}
+        for snapshot, texts in rows:
             with self.subTest(snapshot.name):
                 self.support.load_snapshot(snapshot)
-                if computer is not None:
-                    self.assertEqual(self.support.computer_name().text, computer)
-                if address is not None:
-                    self.assertEqual(self.support.local_ipv4().text, address)
-                self.assertEqual(self.support.user_name().text, user)
-                if hypervisor is not None:
-                    self.assertIs(self.support.is_virtual_machine(), hypervisor)
+                for read, text in texts.items():
+                    value = reads[read]()
+                    self.assertEqual(None if value is None else value.text, text, read)
 
-    def test_ascii_texts_need_no_code_page(self) -> None:
-        # The replay library ends the process when asked for a section the snapshot lacks, so
-        # the read runs in a child: a plain ASCII name must not ask for the code page at all.
+    def test_a_code_page_for_every_text_and_none_kept_across_machines(self) -> None:
+        # The same object, switched between machines of two code pages: each text carries the
+        # code page of the machine it came from, whichever read gave it, ASCII or not.
+        for snapshot, code_page in ((DATA / "display-texts-utf8.snapshot.json", 65001),
+                                    (DATA / "display-texts-1252.snapshot.json", 1252),
+                                    (DATA / "display-texts-utf8.snapshot.json", 65001)):
+            with self.subTest(snapshot.name):
+                self.support.load_snapshot(snapshot)
+                self.assertEqual(self.support.ansi_code_page(), code_page)
+                alone = self.support.user_name()
+                assert alone is not None
+                self.assertEqual(alone.code_page, code_page)
+        self.support.load_snapshot(snapshot_path("office-desktop"))
+        values = self.support.read_all()
+        texts = [values.computer_name, values.local_ipv4, values.user_name,
+                 self.support.computer_name(), self.support.local_ipv4(), self.support.user_name()]
+        self.assertEqual({t.code_page for t in texts if t is not None}, {1252})
+
+    def test_display_texts_need_only_their_own_sections(self) -> None:
+        # The replay build ends the process when asked for a section the snapshot lacks, so the
+        # read runs in a child: the names without a recorded code page are read and decoded.
         script = ("import sys\n"
                   "from orv_native_support import NativeSupport\n"
-                  "support = NativeSupport(sys.argv[1])\n"
+                  "support = NativeSupport(library=sys.argv[1])\n"
                   "support.load_snapshot(sys.argv[2])\n"
-                  "print(support.user_name().text, support.computer_name().text)\n")
-        child = subprocess.run(
-            [sys.executable, "-c", script, str(replay_library()), str(DATA / "display-texts-no-code-page.snapshot.json")],
-            capture_output=True, text=True, timeout=60)
-        self.assertEqual((child.returncode, child.stdout, child.stderr), (0, "alice DESK-0042\n", ""))
-
-    def test_code_page_follows_the_snapshot(self) -> None:
-        self.support.load_snapshot(DATA / "display-texts-utf8.snapshot.json")
-        self.assertEqual(self.support.ansi_code_page(), 65001)
-        self.support.load_snapshot(DATA / "display-texts-1252.snapshot.json")
-        self.assertEqual(self.support.ansi_code_page(), 1252)
+                  "user, computer = support.user_name(), support.computer_name()\n"
+                  "print(user.text, user.code_page, computer.text, computer.code_page)\n")
+        rows = [(DATA / "display-texts-no-code-page.snapshot.json", "alice 1252 DESK-0042 1252\n")]
+        for snapshot, printed in rows:
+            with self.subTest(snapshot.name):
+                child = subprocess.run([sys.executable, "-c", script, str(replay_library()), str(snapshot)],
+                                       capture_output=True, text=True, timeout=60)
+                self.assertEqual((child.returncode, child.stdout, child.stderr), (0, printed, ""))
 
     def test_rejected_snapshot_keeps_the_machine_loaded_before(self) -> None:
         self.support.load_snapshot(snapshot_path("office-desktop"))

@@ -88,6 +88,10 @@ REJECTED = [
      "line 7: GetBindingUserName: the value is neither 64 lowercase hex digits nor none"),
     ("a tenth line", OFFICE_DESKTOP_STORED + "GetDisplayUserName none\n", "line 10: unexpected line after the last value"),
     ("an empty tenth line", OFFICE_DESKTOP_STORED + "\n", "line 10: unexpected line after the last value"),
+    # The size is judged first, on the bytes: 64 KiB of text in fewer characters is too large.
+    ("a stored text padded past 64 KiB", OFFICE_DESKTOP_STORED + " " * (65537 - len(OFFICE_DESKTOP_STORED)),
+     "larger than 64 KiB, not a stored text"),
+    ("64 KiB and one byte in fewer characters", "\u00e9" * 32768 + "x", "larger than 64 KiB, not a stored text"),
 ]
 
 

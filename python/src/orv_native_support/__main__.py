@@ -11,7 +11,7 @@ from ._report import results_json, results_table, states_text
 from .comparison import compare
 from .errors import NativeSupportError
 from .machine import NativeSupport
-from .stored import format_binding_values, parse_binding_values
+from .stored import format_binding_values, read_stored_file
 
 PROGRAM = "orv_native_support"
 EXIT_OK, EXIT_FAILED, EXIT_USAGE, EXIT_DIFFERENT = 0, 1, 2, 3
@@ -45,7 +45,8 @@ def _parser() -> argparse.ArgumentParser:
     mode.add_argument("--match", metavar="FILE",
                       help="compare the stored text in FILE with this machine's values")
     parser.add_argument("--library", metavar="PATH",
-                        help="load this library instead of the DLL in the package's folder")
+                        help="for tests: load this library (the replay build) instead of the DLL in the "
+                             "package's folder")
     parser.add_argument("--replay", metavar="SNAPSHOT",
                         help="with the replay library: the machine recorded in SNAPSHOT")
     parser.add_argument("--version", action="version", version=f"{PROGRAM} {__version__}")
@@ -63,25 +64,13 @@ def _write_exact(stream: TextIO, text: str) -> None:
         stream.write(text)
 
 
-def _write_shown(stream: TextIO, text: str) -> None:
-    # A display text may hold characters the output's encoding lacks (a redirected Windows console
-    # writes the ANSI code page): they are shown as escapes rather than end the program.
-    encoding = getattr(stream, "encoding", None) or "utf-8"
-    stream.write(text.encode(encoding, "backslashreplace").decode(encoding, "replace"))
-
-
 def _run(args: argparse.Namespace, out: TextIO) -> int:
     stored = None
     if args.match is not None:
         try:
-            with open(args.match, "rb") as file:
-                data = file.read()
-        except OSError as error:
-            raise NativeSupportError(f"{args.match}: {error.strerror or error}") from None
-        try:
-            stored = parse_binding_values(data)
+            stored = read_stored_file(args.match)
         except ValueError as error:
-            raise NativeSupportError(f"{args.match}: {error}") from None
+            raise NativeSupportError(str(error)) from None
     support = NativeSupport(args.library)
     if args.replay is not None:
         try:
@@ -96,7 +85,7 @@ def _run(args: argparse.Namespace, out: TextIO) -> int:
         _write_exact(out, format_binding_values(support.bindings()))
         return EXIT_OK
     values = support.read_all()
-    _write_shown(out, results_json(values) if args.json else results_table(values))
+    _write_exact(out, results_json(values) if args.json else results_table(values))
     return EXIT_OK
 
 

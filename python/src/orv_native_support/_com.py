@@ -29,16 +29,6 @@ class ComApartment(Protocol):
         """``CoUninitialize()``."""
 
 
-class NoComApartment:
-    """For the replay library, which answers WMI from its snapshot whatever COM state it has."""
-
-    def initialize_multithreaded(self) -> int:
-        return S_FALSE
-
-    def uninitialize(self) -> None:
-        pass
-
-
 class Ole32Apartment:
     """The real calls, from the system folder's ole32.dll (Windows only)."""
 

@@ -1,16 +1,14 @@
-"""Reading this machine's values through the DLL (or, for tests, the replay library)."""
+"""Reading this machine's values through the DLL (or, for tests, the replay build)."""
 
 from __future__ import annotations
 
-import contextlib
-import os
 import threading
-from typing import ContextManager, Optional, Union
+from typing import List, Optional
 
-from ._ansi_text import decode_ansi, text_before_zero
-from ._com import ComApartment, NoComApartment, Ole32Apartment, com_for_this_thread
-from ._native import NativeLibrary, load_library
-from ._written_bytes import read_written
+from ._ansi_text import decode_ansi
+from ._buffer_call import binding_bytes, call_once, display_bytes
+from ._com import ComApartment, Ole32Apartment, com_for_this_thread
+from ._native import DISPLAY_EXPORTS, NativeLibrary, PathArg, packaged_dll_path
 from .values import BindingValue, BindingValues, Component, DisplayText, MachineValues
 
 __all__ = ["NativeSupport"]
@@ -18,21 +16,24 @@ __all__ = ["NativeSupport"]
 # The two exports that ask WMI over COM.
 _COM_COMPONENTS = frozenset({Component.BIOS, Component.MOTHER_BOARD})
 
-PathArg = Union[str, "os.PathLike[str]"]
-
 
 class NativeSupport:
-    """The values of OrvNativeSupportX64.dll, read the way its rules ask.
+    """The values of OrvNativeSupportX64.dll, each export called once per value read.
 
-    Nothing is loaded until the first call. Without ``library`` that is the DLL in this package's
-    folder, by its full path; ``library`` names another one by path (the replay library
-    ``libOrvNativeSupportReplay.so``, with which the values come from a recorded machine on any
-    system). One object may be used from any number of threads.
+    ``NativeSupport()`` is the production path: the DLL in this package's folder, by its full
+    path, loaded at the first call. It refuses the replay build (``NativeSupportError``, before
+    any value is read), whatever name that was given.
 
-    The board and firmware values work whatever the calling thread did with COM: a thread
-    without COM enters the multithreaded apartment for the call and leaves it afterwards, a
-    thread in an apartment of either kind keeps it. ``com_apartment`` replaces the two COM calls
-    (for tests); with the replay library no COM call is made.
+    ``NativeSupport(library=PATH)`` is the entry for tests and tools: the library at PATH, which
+    may be the replay build (``libOrvNativeSupportReplay.so`` on Linux,
+    ``OrvNativeSupportReplay.dll`` on Windows); with it :attr:`is_replay` is true,
+    :meth:`load_snapshot` switches the recorded machine, and no COM call is made. A production
+    host never passes ``library``.
+
+    One object may be used from any number of threads. The board and firmware values work
+    whatever the calling thread did with COM: a thread without COM enters the multithreaded
+    apartment for the call and leaves it afterwards, a thread in an apartment of either kind
+    keeps it. ``com_apartment`` replaces the two COM calls (for tests).
 
     An export that runs out of memory raises the structured exception ``STATUS_NO_MEMORY``;
     CPython's ctypes on Windows turns it into ``OSError`` with ``winerror`` -1073741801
@@ -45,61 +46,59 @@ class NativeSupport:
         self._com_apartment = com_apartment
         self._lock = threading.Lock()
         self._loaded: Optional[NativeLibrary] = None
-        self._code_page: Optional[int] = None
 
     def _library(self) -> NativeLibrary:
+        loaded = self._loaded
+        if loaded is not None:
+            return loaded
         with self._lock:
             if self._loaded is None:
-                loaded = load_library(self._library_path)
-                if self._com_apartment is None:
-                    self._com_apartment = NoComApartment() if loaded.is_replay else Ole32Apartment()
+                if self._library_path is None:
+                    loaded = NativeLibrary(packaged_dll_path(), production=True)
+                else:
+                    loaded = NativeLibrary(self._library_path, production=False)
+                if self._com_apartment is None and not loaded.is_replay:
+                    self._com_apartment = Ole32Apartment()
                 self._loaded = loaded
             return self._loaded
 
     @property
     def is_replay(self) -> bool:
-        """Whether the library loaded is the replay library (loads it)."""
+        """Whether the library loaded is the replay build (loads it)."""
         return self._library().is_replay
 
     def load_snapshot(self, snapshot: PathArg) -> None:
-        """Replay library only: answer from this snapshot file from now on.
+        """Replay build only: answer from this snapshot file from now on.
 
         ``ValueError`` with the loader's message when the file is rejected; the machine loaded
         before stays then.
         """
         self._library().load_snapshot(snapshot)
-        self._code_page = None
 
     def ansi_code_page(self) -> int:
-        """The ANSI code page the display texts are written in."""
-        code_page = self._code_page
-        if code_page is None:
-            code_page = self._code_page = self._library().ansi_code_page()
-        return code_page
+        """The ANSI code page the display texts are written in, asked of the library now."""
+        return self._library().ansi_code_page()
 
     def binding(self, component: Component) -> Optional[BindingValue]:
         """One component's binding value, or ``None`` when it gave none."""
-        library = self._library()
-        name = component.export_name
-        with self._com_scope(component):
-            raw = read_written(name, lambda buffer: library.call_with_buffer(name, buffer), binding=True)
-        return None if raw is None else BindingValue(raw)
+        return self._binding(self._library(), component)
 
     def bindings(self) -> BindingValues:
         """All eight binding values."""
-        return BindingValues.from_mapping({c: self.binding(c) for c in Component})
+        library = self._library()
+        return BindingValues(*[self._binding(library, c) for c in Component])
 
-    def computer_name(self) -> DisplayText:
-        """The computer name, for display."""
-        return self._display("GetDisplayComputerName")
+    def computer_name(self) -> Optional[DisplayText]:
+        """The computer name, for display, or ``None``."""
+        return self._display_alone("GetDisplayComputerName")
 
-    def local_ipv4(self) -> DisplayText:
-        """The machine's first IPv4 address as dotted text, for display."""
-        return self._display("GetDisplayLocalIpV4")
+    def local_ipv4(self) -> Optional[DisplayText]:
+        """The machine's first IPv4 address as dotted text, for display, or ``None``."""
+        return self._display_alone("GetDisplayLocalIpV4")
 
-    def user_name(self) -> DisplayText:
-        """The user name, for display (nothing for a name of 32 bytes or more)."""
-        return self._display("GetDisplayUserName")
+    def user_name(self) -> Optional[DisplayText]:
+        """The user name, for display, or ``None`` (also for a name of 32 bytes or more)."""
+        return self._display_alone("GetDisplayUserName")
 
     def virtual_machine_flag(self) -> int:
         """What ``IsVirtualMachine`` returns: 0x80000000 under a hypervisor, else 0."""
@@ -110,30 +109,38 @@ class NativeSupport:
         return self.virtual_machine_flag() != 0
 
     def read_all(self) -> MachineValues:
-        """Every value, each export called in ordinal order."""
-        bindings = self.bindings()
-        return MachineValues(
-            bindings=bindings,
-            computer_name=self.computer_name(),
-            local_ipv4=self.local_ipv4(),
-            user_name=self.user_name(),
-            virtual_machine_flag=self.virtual_machine_flag(),
-        )
-
-    def _display(self, name: str) -> DisplayText:
+        """Every value, each export called once, in ordinal order; then the code page, once,
+        when some display text was written."""
         library = self._library()
-        raw = read_written(name, lambda buffer: library.call_with_buffer(name, buffer), binding=False)
-        if raw is None:
-            return DisplayText(None, "")
-        text = text_before_zero(raw)
-        if text.isascii():
-            # Every ANSI code page reads ASCII alike, so the code page is not asked for (a
-            # recording of the names alone need not hold it), as the .NET package does.
-            return DisplayText(raw, text.decode("ascii"))
-        return DisplayText(raw, decode_ansi(text, self.ansi_code_page()))
+        bindings = BindingValues(*[self._binding(library, c) for c in Component])
+        texts = [display_bytes(call_once(name, library.buffer_exports[name])) for name in DISPLAY_EXPORTS]
+        flag = library.virtual_machine_flag()
+        computer, address, user = _decoded(texts, library)
+        return MachineValues(bindings=bindings, computer_name=computer, local_ipv4=address, user_name=user,
+                             virtual_machine_flag=flag)
 
-    def _com_scope(self, component: Component) -> ContextManager[None]:
-        if component not in _COM_COMPONENTS:
-            return contextlib.nullcontext()
-        assert self._com_apartment is not None  # set when the library was loaded
-        return com_for_this_thread(self._com_apartment)
+    def _binding(self, library: NativeLibrary, component: Component) -> Optional[BindingValue]:
+        name = component.export_name
+        export = library.buffer_exports[name]
+        apartment = self._com_apartment
+        if apartment is not None and component in _COM_COMPONENTS:
+            with com_for_this_thread(apartment):
+                written = call_once(name, export)
+        else:
+            written = call_once(name, export)
+        raw = binding_bytes(written)
+        return None if raw is None else BindingValue(raw)
+
+    def _display_alone(self, name: str) -> Optional[DisplayText]:
+        library = self._library()
+        (text,) = _decoded([display_bytes(call_once(name, library.buffer_exports[name]))], library)
+        return text
+
+
+def _decoded(texts: List[Optional[bytes]], library: NativeLibrary) -> List[Optional[DisplayText]]:
+    # The code page is asked for every read that gives a text, ASCII or not, so that a text has
+    # the same code page whichever read gave it, and none outlives a switch of machines.
+    if not any(texts):
+        return [None] * len(texts)
+    code_page = library.ansi_code_page()
+    return [None if raw is None else DisplayText(raw, decode_ansi(raw, code_page), code_page) for raw in texts]

@@ -7,12 +7,16 @@ package and orvprobe write the same bytes for the same values.
 
 from __future__ import annotations
 
+import os
 from typing import List, Optional, Union
 
 from .values import BindingValue, BindingValues, Component
 
-__all__ = ["format_binding_values", "parse_binding_values"]
+__all__ = ["format_binding_values", "parse_binding_values", "read_stored_file"]
 
+# A stored text is under a kilobyte; every reader refuses one over 64 KiB before reading further.
+MAX_STORED_SIZE = 64 * 1024
+TOO_LARGE = "larger than 64 KiB, not a stored text"
 HEADER = "orv-binding-values 1"
 _VERSION_PREFIX = b"orv-binding-values "
 _NONE = "none"
@@ -32,9 +36,13 @@ def parse_binding_values(text: Union[str, bytes]) -> BindingValues:
 
     The reader accepts exactly what :func:`format_binding_values` writes and nothing else: a
     stored text that was edited, cut short or converted to CR LF line ends is rejected, never
-    read as some other set of values.
+    read as some other set of values. A text over 64 KiB is refused before it is looked at.
     """
+    if len(text) > MAX_STORED_SIZE:
+        raise ValueError(TOO_LARGE)
     data = text.encode("utf-8", "surrogatepass") if isinstance(text, str) else bytes(text)
+    if len(data) > MAX_STORED_SIZE:
+        raise ValueError(TOO_LARGE)
     _check_bytes(data)
     lines = data[:-1].split(b"\n")
     _check_header(lines[0])
@@ -44,6 +52,29 @@ def parse_binding_values(text: Union[str, bytes]) -> BindingValues:
     if len(lines) > _LINE_COUNT:
         raise ValueError(f"line {_LINE_COUNT + 1}: unexpected line after the last value")
     return BindingValues.from_mapping(values)
+
+
+def read_stored_file(path: Union[str, "os.PathLike[str]"]) -> BindingValues:
+    """The values of the stored text in the file at ``path``, read as orvprobe reads it.
+
+    ``ValueError`` whose message starts with the path, as orvprobe's does: the file cannot be
+    opened or read, it is larger than 64 KiB (found after reading at most one byte more), or it
+    is not a stored text.
+    """
+    name = os.fspath(path)
+    try:
+        file = open(path, "rb")
+    except OSError:
+        raise ValueError(f"{name}: cannot open the file") from None
+    with file:
+        try:
+            data = file.read(MAX_STORED_SIZE + 1)
+        except OSError:
+            raise ValueError(f"{name}: cannot read the file") from None
+    try:
+        return parse_binding_values(data)
+    except ValueError as error:
+        raise ValueError(f"{name}: {error}") from None
 
 
 def _check_bytes(data: bytes) -> None:

@@ -91,15 +91,17 @@ _FIELDS: Dict[Component, str] = {c: c.name.lower() for c in Component}
 
 @dataclass(frozen=True)
 class DisplayText:
-    """A display text: the bytes the export wrote, and their decoded text.
+    """A display text an export wrote: its bytes, the ANSI code page they are in, and the text.
 
-    ``raw`` is ``None`` when the export wrote nothing; it keeps a terminating zero the export
-    wrote (the user name has one). ``text`` is the bytes before the first zero, decoded with the
-    ANSI code page they were written in; ``""`` when nothing was written.
+    ``raw`` is the bytes before the first zero of the buffer (1 to 32 of them); ``text`` is those
+    bytes decoded with ``code_page``, the code page the library writes in (``GetACP()``, or the
+    recorded machine's with the replay build), whatever the bytes are. An export that wrote no
+    text gives no ``DisplayText`` at all (``None``).
     """
 
-    raw: Optional[bytes]
+    raw: bytes
     text: str
+    code_page: int
 
     def __str__(self) -> str:
         return self.text
@@ -107,12 +109,12 @@ class DisplayText:
 
 @dataclass(frozen=True)
 class MachineValues:
-    """Everything the library gives for this machine, read in one call."""
+    """Everything the library gives for this machine, each export called once."""
 
     bindings: BindingValues
-    computer_name: DisplayText
-    local_ipv4: DisplayText
-    user_name: DisplayText
+    computer_name: Optional[DisplayText]
+    local_ipv4: Optional[DisplayText]
+    user_name: Optional[DisplayText]
     virtual_machine_flag: int
 
     @property

@@ -24,7 +24,7 @@ from typing import Dict, List
 
 PACKAGE_FILES = sorted(f"orv_native_support/{name}" for name in [
     "OrvNativeSupportX64.dll", "__init__.py", "__main__.py", "_ansi_text.py", "_com.py", "_native.py",
-    "_report.py", "_version.py", "_written_bytes.py", "comparison.py", "errors.py", "machine.py", "py.typed",
+    "_buffer_call.py", "_report.py", "_version.py", "comparison.py", "errors.py", "machine.py", "py.typed",
     "stored.py", "values.py"])
 failures: List[str] = []
 SKIPPED = 77  # the test's SKIP_RETURN_CODE
@@ -117,11 +117,26 @@ def check_installed_import(target: Path, dll: bytes) -> None:
           "the installed package imports and finds its DLL in its own folder")
 
 
+def one_call_form(published: Dict[str, object]) -> Dict[str, object]:
+    """orvprobe's published values as the package's one call on a zeroed buffer gives them: a
+    display text ends at its first zero, and is no value when nothing comes before it."""
+    form = dict(published)
+    for name, value in published.items():
+        if name.startswith("GetDisplay") and isinstance(value, str):
+            text = bytes.fromhex(value).split(b"\0", 1)[0]
+            form[name] = text.hex() if text else None
+    return form
+
+
 def check_installed_package(target: Path, replay: Path, cases: Path) -> None:
     environment = installed_environment(target)
+    # The Windows DLL cannot load on Linux: the command line says to pass the replay build.
+    done = run([sys.executable, "-m", "orv_native_support"], env=environment, cwd=str(target.parent))
+    check(done.returncode == 1 and done.stdout == "" and "--library PATH" in done.stderr,
+          "off Windows, the package's own DLL is refused with a pointer to the replay build")
     for snapshot in sorted(cases.glob("*.snapshot.json")):
         case = snapshot.name[: -len(".snapshot.json")]
-        expected: Dict[str, object] = json.loads((cases / f"{case}.expected.json").read_text(encoding="utf-8"))
+        expected = one_call_form(json.loads((cases / f"{case}.expected.json").read_text(encoding="utf-8")))
         done = run([sys.executable, "-m", "orv_native_support", "--library", str(replay), "--replay", str(snapshot),
                     "--json"], env=environment, cwd=str(target.parent))
         printed = json.loads(done.stdout) if done.returncode == 0 else {}
