@@ -71,7 +71,7 @@ def package_form(published: Dict[str, Any]) -> Dict[str, Any]:
     text is the bytes before its first zero, and no value when there are none."""
     form: Dict[str, Any] = {}
     for name, value in published.items():
-        if name.startswith("GetDisplay") and value is not None:
+        if name.startswith("GetDisplay") and isinstance(value, str):
             text = bytes.fromhex(value).split(b"\0", 1)[0]
             value = text.hex() if text else None
         form[name] = value

@@ -17,6 +17,8 @@ from orv_native_support.__main__ import main
 
 from .support import REPO, expected_values, orvprobe, package_form, reference_cases, replay_library, snapshot_path
 
+# Records the Windows version, both names and the registry: no cpuid, no code page, no WMI.
+PARTIAL = str(REPO / "tests" / "fixtures" / "replay" / "recording-without-cpuid.json")
 BINDING_EXPORTS = ["GetBindingBios", "GetBindingHardDrive", "GetBindingMacAddress", "GetBindingMotherBoard",
                    "GetBindingProcessor", "GetBindingUserName", "GetBindingVideo", "GetBindingWindows"]
 
@@ -68,6 +70,43 @@ class ValuesTest(unittest.TestCase):
                 probe_status, probe_out, probe_err = run_probe("--replay", snapshot)
                 self.assertEqual((status, err), (probe_status, probe_err.decode("utf-8")))
                 self.assertEqual(out.encode("ascii"), probe_out)
+
+
+class PartialRecordingTest(unittest.TestCase):
+    """A recording that left sections out: what orvprobe prints, and its exit status."""
+
+    def setUp(self) -> None:
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.nothing = Path(self.folder.name) / "nothing-recorded.json"
+        self.nothing.write_text('{"snapshot": 1, "recorded": []}', encoding="utf-8")
+        self.stored = Path(self.folder.name) / "stored.txt"
+        self.stored.write_text(stored_text_of("office-desktop"), encoding="ascii")
+
+    def test_values_as_the_probe_prints_them(self) -> None:
+        # Over a recording of nothing every export is shown with every section it reads, in the
+        # probe's order: the command line's table of sections is the replay build's.
+        for snapshot in (PARTIAL, str(self.nothing), str(snapshot_path("office-desktop"))):
+            for json_flag in ([], ["--json"]):
+                with self.subTest(Path(snapshot).name, json=bool(json_flag)):
+                    status, out, err = run_replayed(snapshot, *json_flag)
+                    probe_status, probe_out, probe_err = run_probe("--replay", snapshot, *json_flag)
+                    self.assertEqual((status, err), (probe_status, probe_err.decode("utf-8")))
+                    if json_flag:
+                        self.assertEqual(json.loads(out), package_form(json.loads(probe_out)))
+                    else:
+                        self.assertEqual(out.encode("ascii"), probe_out)
+
+    def test_binding_values_not_recorded_end_with_the_probes_message(self) -> None:
+        for snapshot in (PARTIAL, str(self.nothing)):
+            for args in (["--store"], ["--match", str(self.stored)], ["--match", str(self.stored), "--json"]):
+                with self.subTest(Path(snapshot).name, args=args[0]):
+                    status, out, err = run_replayed(snapshot, *args)
+                    probe_status, probe_out, probe_err = run_probe("--replay", snapshot, *args)
+                    self.assertEqual((probe_status, probe_out), (1, b""))
+                    self.assertEqual((status, out), (1, ""))
+                    self.assertTrue(probe_err.startswith(b"orvprobe: "), probe_err)
+                    self.assertEqual(err, "orv_native_support: " + probe_err.decode("utf-8")[len("orvprobe: "):])
 
 
 def cases_recording_every_export() -> List[str]:

@@ -11,7 +11,7 @@ from pathlib import Path
 from typing import List, Optional
 
 from orv_native_support import BindingValue, Component, DisplayText, MachineValues, NativeSupport
-from orv_native_support._report import results_object
+from orv_native_support._report import results_object, results_of
 
 from .support import expected_values, package_form, reference_cases, replay_library, snapshot_path
 
@@ -42,7 +42,7 @@ class ReferenceCasesTest(unittest.TestCase):
                 self.support.load_snapshot(snapshot_path(case))
                 # The reference files hold what orvprobe --json prints, from which the package's
                 # one call per export differs only where a text's terminating zero was written.
-                published = results_object(self.support.read_all())
+                published = results_object(results_of(self.support.read_all()))
                 expected = package_form(expected_values(case))
                 self.assertEqual({name: published[name] for name in expected}, expected)
 

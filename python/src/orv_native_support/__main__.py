@@ -3,15 +3,18 @@
 from __future__ import annotations
 
 import argparse
+import functools
 import sys
-from typing import NoReturn, Optional, Sequence, TextIO
+from typing import Callable, Dict, NoReturn, Optional, Sequence, TextIO
 
 from . import __version__
-from ._report import results_json, results_table, states_text
+from ._recorded_sections import EXPORT_SECTIONS, RecordedSections
+from ._report import ExportResult, NotRecorded, Results, results_json, results_of, results_table, states_text
 from .comparison import compare
 from .errors import NativeSupportError
 from .machine import NativeSupport
 from .stored import format_binding_values, read_stored_file
+from .values import BindingValue, BindingValues, Component
 
 PROGRAM = "orv_native_support"
 EXIT_OK, EXIT_FAILED, EXIT_USAGE, EXIT_DIFFERENT = 0, 1, 2, 3
@@ -64,6 +67,41 @@ def _write_exact(stream: TextIO, text: str) -> None:
         stream.write(text)
 
 
+def _single_reads(support: NativeSupport) -> Dict[str, Callable[[], ExportResult]]:
+    reads: Dict[str, Callable[[], ExportResult]] = {
+        c.export_name: functools.partial(support.binding, c) for c in Component}
+    reads["GetDisplayComputerName"] = support.computer_name
+    reads["GetDisplayLocalIpV4"] = support.local_ipv4
+    reads["GetDisplayUserName"] = support.user_name
+    reads["IsVirtualMachine"] = support.virtual_machine_flag
+    return reads
+
+
+def _read(support: NativeSupport, recorded: Optional[RecordedSections], bindings_only: bool) -> Results:
+    """The results, each export called once; one the recorded machine cannot answer is not
+    called (the replay build would end the process) but shown as not recorded, as orvprobe does."""
+    names = [c.export_name for c in Component] if bindings_only else list(EXPORT_SECTIONS)
+    missing = {name: recorded.not_recorded(name) for name in names} if recorded is not None else {}
+    if not any(missing.values()):
+        if bindings_only:
+            return dict((c.export_name, v) for c, v in support.bindings().items())
+        return results_of(support.read_all())
+    reads = _single_reads(support)
+    return {name: NotRecorded(tuple(missing[name])) if missing[name] else reads[name]() for name in names}
+
+
+def _bindings_of(results: Results, snapshot: Optional[str]) -> BindingValues:
+    values: Dict[Component, Optional[BindingValue]] = {}
+    for component in Component:
+        result = results[component.export_name]
+        if isinstance(result, NotRecorded):
+            raise NativeSupportError(f"{snapshot}: the recording left out what {component.export_name} reads: "
+                                     f"{', '.join(result.sections)}")
+        assert result is None or isinstance(result, BindingValue)
+        values[component] = result
+    return BindingValues.from_mapping(values)
+
+
 def _run(args: argparse.Namespace, out: TextIO) -> int:
     stored = None
     if args.match is not None:
@@ -72,20 +110,22 @@ def _run(args: argparse.Namespace, out: TextIO) -> int:
         except ValueError as error:
             raise NativeSupportError(str(error)) from None
     support = NativeSupport(args.library)
+    recorded = None
     if args.replay is not None:
         try:
             support.load_snapshot(args.replay)
         except ValueError as error:
             raise NativeSupportError(str(error)) from None
+        recorded = RecordedSections.of_snapshot(args.replay)
+    results = _read(support, recorded, bindings_only=stored is not None or args.store)
     if stored is not None:
-        comparison = compare(stored, support.bindings())
+        comparison = compare(stored, _bindings_of(results, args.replay))
         out.write(states_text(comparison, as_json=args.json))
         return EXIT_OK if comparison.unchanged else EXIT_DIFFERENT
     if args.store:
-        _write_exact(out, format_binding_values(support.bindings()))
+        _write_exact(out, format_binding_values(_bindings_of(results, args.replay)))
         return EXIT_OK
-    values = support.read_all()
-    _write_exact(out, results_json(values) if args.json else results_table(values))
+    _write_exact(out, results_json(results) if args.json else results_table(results))
     return EXIT_OK
 
 
