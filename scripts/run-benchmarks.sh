@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # The benchmarks: the digest beside OpenSSL's SHA-256 and each export's portable call (native
 # build, Google Benchmark), then each export of the DLL beside the bare Win32 calls its source
-# makes (Windows build, under Wine on Linux). Not part of the tests: the figures depend on the
+# makes (Windows build, under Wine on Linux); the Python package's read_all() beside the twelve
+# plain calls through the same replay build. Not part of the tests: the figures depend on the
 # machine and on what else runs on it.
 #
-# Usage: scripts/run-benchmarks.sh [native|wine|all] [options for the native benchmarks]
+# Usage: scripts/run-benchmarks.sh [native|python|wine|all] [options for the native benchmarks]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 want=${1:-all}
 [ $# -gt 0 ] && shift
 case "$want" in
-  native | wine | all) ;;
-  *) echo "usage: $0 [native|wine|all] [Google Benchmark options]" >&2; exit 2 ;;
+  native | python | wine | all) ;;
+  *) echo "usage: $0 [native|python|wine|all] [Google Benchmark options]" >&2; exit 2 ;;
 esac
 
-if [ "$want" != wine ]; then
+if [ "$want" = native ] || [ "$want" = all ]; then
   scripts/bootstrap.sh native >&2
   cmake --preset native >&2
   cmake --build --preset native --target orv_benchmarks >&2
   build/native/bin/orv_benchmarks "$@"
 fi
 
-if [ "$want" != native ]; then
+if [ "$want" = python ] || [ "$want" = all ]; then
+  scripts/bootstrap.sh native >&2
+  cmake --preset native >&2
+  cmake --build --preset native --target OrvNativeSupportReplay >&2
+  /usr/bin/python3 python/benchmarks/read_all_benchmark.py build/native/lib/libOrvNativeSupportReplay.so \
+    reference/cases/office-desktop.snapshot.json
+fi
+
+if [ "$want" = wine ] || [ "$want" = all ]; then
   scripts/bootstrap.sh windows >&2
   cmake --preset windows >&2
   cmake --build --preset windows --target OrvNativeSupportX64 export_cost >&2

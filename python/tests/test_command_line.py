@@ -172,6 +172,19 @@ class StoreAndMatchTest(unittest.TestCase):
                     self.assertEqual((status, out), (1, ""))
                     self.assertIn(message, err)
 
+    def test_a_file_too_large_is_refused_unread(self) -> None:
+        # 200 MB (sparse, so nothing is written to disk) and an endless file: refused as the
+        # probe refuses them, after reading at most 64 KiB and a byte.
+        large = Path(self.folder.name) / "large"
+        with open(large, "wb") as file:
+            file.truncate(200 * 1024 * 1024)
+        for path in (str(large), "/dev/zero"):
+            with self.subTest(path):
+                status, out, err = run_replayed(snapshot_path("office-desktop"), "--match", path)
+                probe = run_probe("--replay", str(snapshot_path("office-desktop")), "--match", path)
+                self.assertEqual((status, out, err), (1, "", f"orv_native_support: {path}: larger than 64 KiB, not a stored text\n"))
+                self.assertEqual(probe, (1, b"", f"orvprobe: {path}: larger than 64 KiB, not a stored text\n".encode()))
+
     def test_rejected_snapshot(self) -> None:
         bad = self.stored_file("bad.json", b'{"snapshot": 2}')
         status, out, err = run_replayed(bad, "--json")

@@ -18,7 +18,8 @@ GUARD_SIZE = 32
 GUARD_FILL = 0xA5
 _GUARD = bytes([GUARD_FILL]) * GUARD_SIZE
 _Buffer = ctypes.c_ubyte * (CALLER_SIZE + GUARD_SIZE)
-_ZEROED = bytes(CALLER_SIZE) + _GUARD
+_NOTHING = bytes(CALLER_SIZE)
+_ZEROED = _NOTHING + _GUARD
 
 
 def call_once(name: str, export: Any) -> bytes:
@@ -26,14 +27,14 @@ def call_once(name: str, export: Any) -> bytes:
     buffer = _Buffer.from_buffer_copy(_ZEROED)
     export(buffer)
     after = bytes(buffer)
-    if after[CALLER_SIZE:] != _GUARD:
+    if not after.endswith(_GUARD):
         raise NativeSupportError(f"{name} wrote past the {CALLER_SIZE} bytes of its buffer")
     return after[:CALLER_SIZE]
 
 
 def binding_bytes(written: bytes) -> Optional[bytes]:
     """A binding value's 32 bytes, or ``None`` when all are zero (nothing written)."""
-    return written if any(written) else None
+    return None if written == _NOTHING else written
 
 
 def display_bytes(written: bytes) -> Optional[bytes]:

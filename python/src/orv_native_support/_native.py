@@ -12,7 +12,7 @@ from __future__ import annotations
 import ctypes
 import os
 from pathlib import Path
-from typing import Any, Dict, Union
+from typing import Any, Dict, Tuple, Union
 
 from .errors import NativeSupportError
 from .values import Component
@@ -58,6 +58,10 @@ class NativeLibrary:
                 f"{DLL_NAME} runs on Windows only")
         # Looked up once: a ctypes attribute lookup costs as much as the call it makes.
         self.buffer_exports: Dict[str, Any] = {name: self._buffer_export(name) for name in BUFFER_EXPORTS}
+        self.binding_exports: Tuple[Tuple[str, Any], ...] = tuple(
+            (c.export_name, self.buffer_exports[c.export_name]) for c in Component)
+        self.display_exports: Tuple[Tuple[str, Any], ...] = tuple(
+            (name, self.buffer_exports[name]) for name in DISPLAY_EXPORTS)
         # The flag is 0x80000000, not 1: read as c_bool or a signed int it would mislead.
         self._flag = self._export("IsVirtualMachine")
         self._flag.argtypes = []

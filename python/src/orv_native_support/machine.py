@@ -3,18 +3,18 @@
 from __future__ import annotations
 
 import threading
-from typing import List, Optional
+from typing import Any, List, Optional
 
 from ._ansi_text import decode_ansi
 from ._buffer_call import binding_bytes, call_once, display_bytes
 from ._com import ComApartment, Ole32Apartment, com_for_this_thread
-from ._native import DISPLAY_EXPORTS, NativeLibrary, PathArg, packaged_dll_path
+from ._native import NativeLibrary, PathArg, packaged_dll_path
 from .values import BindingValue, BindingValues, Component, DisplayText, MachineValues
 
 __all__ = ["NativeSupport"]
 
 # The two exports that ask WMI over COM.
-_COM_COMPONENTS = frozenset({Component.BIOS, Component.MOTHER_BOARD})
+_COM_EXPORTS = frozenset({Component.BIOS.export_name, Component.MOTHER_BOARD.export_name})
 
 
 class NativeSupport:
@@ -81,12 +81,12 @@ class NativeSupport:
 
     def binding(self, component: Component) -> Optional[BindingValue]:
         """One component's binding value, or ``None`` when it gave none."""
-        return self._binding(self._library(), component)
+        name = component.export_name
+        return self._binding(name, self._library().buffer_exports[name])
 
     def bindings(self) -> BindingValues:
         """All eight binding values."""
-        library = self._library()
-        return BindingValues(*[self._binding(library, c) for c in Component])
+        return BindingValues(*[self._binding(name, export) for name, export in self._library().binding_exports])
 
     def computer_name(self) -> Optional[DisplayText]:
         """The computer name, for display, or ``None``."""
@@ -112,18 +112,16 @@ class NativeSupport:
         """Every value, each export called once, in ordinal order; then the code page, once,
         when some display text was written."""
         library = self._library()
-        bindings = BindingValues(*[self._binding(library, c) for c in Component])
-        texts = [display_bytes(call_once(name, library.buffer_exports[name])) for name in DISPLAY_EXPORTS]
+        bindings = BindingValues(*[self._binding(name, export) for name, export in library.binding_exports])
+        texts = [display_bytes(call_once(name, export)) for name, export in library.display_exports]
         flag = library.virtual_machine_flag()
         computer, address, user = _decoded(texts, library)
         return MachineValues(bindings=bindings, computer_name=computer, local_ipv4=address, user_name=user,
                              virtual_machine_flag=flag)
 
-    def _binding(self, library: NativeLibrary, component: Component) -> Optional[BindingValue]:
-        name = component.export_name
-        export = library.buffer_exports[name]
+    def _binding(self, name: str, export: Any) -> Optional[BindingValue]:
         apartment = self._com_apartment
-        if apartment is not None and component in _COM_COMPONENTS:
+        if apartment is not None and name in _COM_EXPORTS:
             with com_for_this_thread(apartment):
                 written = call_once(name, export)
         else:
