@@ -591,9 +591,11 @@ bool ReadSnapshot(Reader& r, const Json& doc, Snapshot& s) {
   if (const Json* m = Find(doc, "recorded"); m && !ReadRecorded(r, *m, s.recorded)) return false;
   if (const Json* m = Find(doc, "ansiCodePage")) {
     if (!r.U32("ansiCodePage", *m, s.ansiCodePage)) return false;
-    if (s.ansiCodePage != kCodePageWindows1252 && s.ansiCodePage != kCodePageUtf8) {
+    if (std::find(kSnapshotCodePages.begin(), kSnapshotCodePages.end(), s.ansiCodePage) == kSnapshotCodePages.end()) {
+      std::string supported;
+      for (const std::uint32_t cp : kSnapshotCodePages) supported += (supported.empty() ? "" : ", ") + std::to_string(cp);
       return r.Fail("ansiCodePage",
-                    "unsupported code page " + std::to_string(s.ansiCodePage) + " (supported: 1252, 65001)");
+                    "unsupported code page " + std::to_string(s.ansiCodePage) + " (supported: " + supported + ")");
     }
   }
   if (const Json* m = Find(doc, "os"); m && !ReadOs(r, *m, s.os)) return false;

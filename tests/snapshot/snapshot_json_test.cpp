@@ -96,7 +96,7 @@ std::vector<BadDocument> BadDocuments() {
       {"NumberAsString", Doc(R"("os": {"major": "10"})"), "os.major: expected a number, found a string"},
       {"OsArray", Doc(R"("os": [10, 0])"), "os: expected an object or null, found an array"},
       // Top-level members.
-      {"CodePage437", Doc(R"("ansiCodePage": 437)"), "ansiCodePage: unsupported code page 437 (supported: 1252, 65001)"},
+      {"CodePage437", Doc(R"("ansiCodePage": 437)"), "ansiCodePage: unsupported code page 437 (supported: 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 65001)"},
       {"CodePageNull", Doc(R"("ansiCodePage": null)"), "ansiCodePage: expected a number, found null"},
       {"CommentNotString", Doc(R"("comment": 7)"), "comment: expected a string, found a number"},
       // The sections a recording names.

@@ -3,7 +3,6 @@
 # hands them expectations computed here with sha256sum from those facts, never by the library.
 #
 # Usage: run_wine_tests.sh WINE64 WINESERVER DLL HOST_TEST_EXE OOM_TEST_EXE FAKE_FIRMWARE_SH
-#                         CODE_PAGE_TEST_EXE
 #
 # Wine behaviours relied on (measured, see wine-notes.md):
 #  - GetComputerNameA is the host name's first label, upper-cased, cut to 15 characters, each
@@ -38,7 +37,6 @@ dll=$3
 host_test=$4
 oom_test=$5
 . "$6"
-code_page_test=$7
 
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/orv-wine-prefix.XXXXXX) || exit 1
@@ -143,9 +141,6 @@ set_firmware 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 
 step "out of memory in every buffer export"
 "$wine" "$oom_test" || fail "oom_test.exe"
-
-step "replay's code page 1252 table against WideCharToMultiByte, every UTF-16 code unit"
-"$wine" "$code_page_test" || fail "code_page_test.exe"
 
 step "a changed ProductId; the legacy key keeps its own"
 changed_id=ORV-55041-013-1234567

@@ -5,8 +5,9 @@
 
 namespace orv {
 
-// The snapshot's `ansiCodePage`, 1252 or 65001, converted with tables of our own. Another code
-// page, which the loader refuses, converts to nothing.
+// The snapshot's `ansiCodePage`: a Windows ANSI code page converted with the tables generated
+// from the platform's own conversions, or 65001 (UTF-8) by rule. Another code page, which the
+// loader refuses, converts to nothing.
 class EmulatedAnsiConversion final : public AnsiConversion {
  public:
   explicit EmulatedAnsiConversion(const Snapshot& snapshot) : snapshot_(snapshot) {}

@@ -24,6 +24,10 @@ namespace orv {
 inline constexpr std::uint32_t kSnapshotFormatVersion = 1;
 inline constexpr std::uint32_t kCodePageWindows1252 = 1252;
 inline constexpr std::uint32_t kCodePageUtf8 = 65001;
+// The ANSI code pages a snapshot may hold, in ascending order: every Windows ANSI code page, which
+// the emulated platform converts with its tables, and UTF-8.
+inline constexpr std::array<std::uint32_t, 15> kSnapshotCodePages = {874,  932,  936,  949,  950,  1250, 1251, 1252,
+                                                                     1253, 1254, 1255, 1256, 1257, 1258, 65001};
 
 // A registry value as stored: a string value keeps its terminating zero in `stored`.
 struct SnapshotRegistryValue {

@@ -1,6 +1,7 @@
 // The gathered text in the ANSI code page: the conversion tables of replay, which must convert
 // as Windows does, and the N-byte area that cuts a text needing more bytes than code units.
-// Expected bytes come from Microsoft's published best-fit table for 1252 and from RFC 3629.
+// Expected bytes come from Microsoft's published best-fit table for 1252, the code charts of
+// 932, 936 and 1251, and RFC 3629; what a full area holds was measured under Wine.
 
 #include "sources/wmi/ansi_text.h"
 
@@ -8,16 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/emulated/ansi_conversion_emulated.h"
 #include "platform/emulated/code_page_conversion.h"
+#include "platform/emulated/code_page_tables.h"
 
 namespace orv {
 namespace {
 
 using ::testing::ElementsAreArray;
+
+const CodePageTable& TableOf(std::uint32_t codePage) {
+  const CodePageTable* table = FindCodePageTable(codePage);
+  if (table == nullptr) throw std::logic_error("no table for code page " + std::to_string(codePage));
+  return *table;
+}
 
 struct UnitCase {
   const char* name;
@@ -31,7 +40,7 @@ class CodePage1252Test : public ::testing::TestWithParam<UnitCase> {};
 TEST_P(CodePage1252Test, ConvertsOneCodeUnitToOneByte) {
   const char16_t text[] = {GetParam().unit, u'\0'};
   std::vector<std::uint8_t> out(4, 0xEE);
-  EXPECT_EQ(ConvertToCodePage1252(text, out), 2u);
+  EXPECT_EQ(ConvertToCodePage(TableOf(1252), text, out), 2u);
   EXPECT_THAT(out, ElementsAreArray({GetParam().byte, std::uint8_t{0x00}, std::uint8_t{0xEE}, std::uint8_t{0xEE}}));
 }
 
@@ -87,9 +96,45 @@ TEST(ConversionAreaTest, StopsBeforeTheFirstCharacterThatDoesNotFit) {
   EXPECT_EQ(ConvertToUtf8(u"ab\u4E2D", std::span(out).first(4)), 0u);
   EXPECT_THAT(out, ElementsAreArray({0x61, 0x62, 0xEE, 0xEE, 0xEE, 0xEE}));
   std::vector<std::uint8_t> narrow(4, 0xEE);
-  EXPECT_EQ(ConvertToCodePage1252(u"abc", std::span(narrow).first(3)), 0u);
+  EXPECT_EQ(ConvertToCodePage(TableOf(1252), u"abc", std::span(narrow).first(3)), 0u);
   EXPECT_THAT(narrow, ElementsAreArray({0x61, 0x62, 0x63, 0xEE}));
+  // A double-byte character is written whole or not at all (measured under Wine).
+  std::vector<std::uint8_t> japanese(7, 0xEE);
+  EXPECT_EQ(ConvertToCodePage(TableOf(932), u"A\u3042\u3044\u3046", std::span(japanese).first(5)), 0u);
+  EXPECT_THAT(japanese, ElementsAreArray({0x41, 0x82, 0xA0, 0x82, 0xA2, 0xEE, 0xEE}));
 }
+
+// The other direction, for the hosts' decoding: a lead byte alone at the end, or before a zero
+// byte, and a pair that is no character are the Unicode default character (U+30FB KATAKANA
+// MIDDLE DOT in 932, '?' in 936); a byte the code page leaves unassigned comes back in the
+// private use area, as MultiByteToWideChar gives it.
+struct DecodeCase {
+  const char* name;
+  std::uint32_t codePage;
+  Bytes bytes;
+  std::u16string text;
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeCodePageTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeCodePageTest, DecodesAsMultiByteToWideChar) {
+  EXPECT_EQ(DecodeCodePage(TableOf(GetParam().codePage), GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeCodePageTest,
+    ::testing::Values(DecodeCase{"Cp932Hiragana", 932, {0x41, 0x82, 0xA0, 0x82, 0xA2}, u"A\u3042\u3044"},
+                      DecodeCase{"Cp932HalfwidthKatakana", 932, {0xB1}, u"\uFF71"},
+                      DecodeCase{"Cp932LeadByteAtTheEnd", 932, {0x41, 0x82}, u"A\u30FB"},
+                      DecodeCase{"Cp932LeadByteBeforeZero", 932, {0x82, 0x00, 0x41}, std::u16string{0x30FB, 0, u'A'}},
+                      DecodeCase{"Cp932PairThatIsNoCharacter", 932, {0x82, 0x20, 0x41}, u"\u30FBA"},
+                      DecodeCase{"Cp932UnassignedByte", 932, {0xA0}, u"\uF8F0"},
+                      DecodeCase{"Cp936Zhong", 936, {0xD6, 0xD0}, u"\u4E2D"},
+                      DecodeCase{"Cp936PairThatIsNoCharacter", 936, {0x81, 0x30}, u"?"},
+                      DecodeCase{"Cp1251Cyrillic", 1251, {0xCF, 0xF0, 0xE8}, u"\u041F\u0440\u0438"},
+                      DecodeCase{"Cp1252UnassignedByteIsItsControl", 1252, {0x81}, u"\u0081"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ToAnsiText gives the conversion an area of N bytes for N code units.
 struct AnsiTextCase {
@@ -117,6 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         // characters included; a pair is two units and so two default characters.
         AnsiTextCase{"Cp1252Whole", 1252, u"Caf\u00E9 \u20AC\uFF21\u221E\u4E00", {0x43, 0x61, 0x66, 0xE9, 0x20, 0x80, 0x41, 0x38, 0x3F}},
         AnsiTextCase{"Cp1252SurrogatePair", 1252, u"x\U0001F600", {0x78, 0x3F, 0x3F}},
+        AnsiTextCase{"Cp1251Whole", 1251, u"\u041F\u0440\u0438", {0xCF, 0xF0, 0xE8}},
+        // 10 units, two of them double-byte in 936: 12 bytes needed, cut at 10 on a whole character.
+        AnsiTextCase{"Cp936TenUnitsTwoWide", 936, u"ABCDEFGH\u4E2D\u4E2D", {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0xD6, 0xD0}},
+        // 4 units needing 7 bytes: the third double-byte character would pass byte 4.
+        AnsiTextCase{"Cp932CutBeforeACharacterThatPassesN", 932, u"A\u3042\u3044\u3046", {0x41, 0x82, 0xA0}},
+        AnsiTextCase{"Cp932Ascii", 932, u"Base Board", {0x42, 0x61, 0x73, 0x65, 0x20, 0x42, 0x6F, 0x61, 0x72, 0x64}},
         AnsiTextCase{"Utf8Ascii", 65001, u"Base Board", {0x42, 0x61, 0x73, 0x65, 0x20, 0x42, 0x6F, 0x61, 0x72, 0x64}},
         // 3 units needing 6 bytes: cut at 3 bytes on a whole character.
         AnsiTextCase{"Utf8CutAtN", 65001, u"A\u00E9\u4E2D", {0x41, 0xC3, 0xA9}},
