@@ -7,7 +7,7 @@
 #include "platform/win32/unique.h"
 #include "platform/win32/win32_platform.h"
 #include "record.h"
-#include "snapshot_json.h"
+#include "snapshot_file.h"
 
 #include <objbase.h>
 
@@ -127,13 +127,8 @@ RecordOutcome RecordLive(const std::string& path) {
   const ComScope com;  // recording asks WMI as the exports do, on a thread the host set up
   const win32::Win32Platform platform;
   const Snapshot snapshot = RecordSnapshot(platform.view());
-  const std::string json = SerializeSnapshot(snapshot);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return {"cannot open " + path + " for writing", {}};
-  out << json;
-  out.close();
-  if (!out) return {"cannot write " + path, {}};
-  return {{}, RecordConfirmation(path, json.size(), snapshot)};
+  SnapshotWritten written = WriteSnapshotFile(path, snapshot);
+  return {std::move(written.error), std::move(written.confirmation)};
 }
 
 }  // namespace orv::probe

@@ -11,6 +11,7 @@
 #include "match_output.h"
 #include "probe_options.h"
 #include "replay.h"
+#include "snapshot_file.h"
 #include "snapshot_json.h"
 #include "stored/stored_text.h"
 #include "stored_file.h"
@@ -86,11 +87,31 @@ StoredInput ReadStoredInput(const ProbeOptions& options) {
   return {parsed.values, parsed.values ? std::string() : parsed.error};
 }
 
+// The snapshot of --replay with its events applied; a result that the loader would not take
+// back is a fault of the event, reported rather than written.
+orv::SnapshotLoadResult LoadReplayedMachine(const ProbeOptions& options) {
+  orv::SnapshotLoadResult loaded = orv::LoadSnapshotFile(options.file);
+  if (!loaded.snapshot || options.events.empty()) return loaded;
+  EventsApplied applied = ApplyMachineEvents(*loaded.snapshot, options.events);
+  if (!applied.snapshot) return {std::nullopt, options.file + ": " + applied.error};
+  const orv::SnapshotLoadResult reread = orv::ParseSnapshot(orv::SerializeSnapshot(*applied.snapshot));
+  if (!reread.snapshot) return {std::nullopt, "the events gave a snapshot the loader rejects: " + reread.error};
+  return reread;
+}
+
+int WriteChangedSnapshot(const ProbeOptions& options, const orv::Snapshot& snapshot) {
+  const SnapshotWritten written = WriteSnapshotFile(options.eventsRecordFile, snapshot);
+  if (!written.error.empty()) return Fail(written.error);
+  std::fprintf(stderr, "orvprobe: %s\n", written.confirmation.c_str());
+  return kExitOk;
+}
+
 int Replay(const ProbeOptions& options) {
   const StoredInput stored = ReadStoredInput(options);
   if (!stored.error.empty()) return Fail(stored.error);
-  const orv::SnapshotLoadResult loaded = orv::LoadSnapshotFile(options.file);
+  const orv::SnapshotLoadResult loaded = LoadReplayedMachine(options);
   if (!loaded.snapshot) return Fail(loaded.error);  // it names the file already
+  if (!options.eventsRecordFile.empty()) return WriteChangedSnapshot(options, *loaded.snapshot);
   if (options.explain) return PrintExplanations(ExplainSnapshot(*loaded.snapshot), options.json);
   if (PrintsBindingValues(options)) return PrintBindingValues(ReplaySnapshot(*loaded.snapshot), options, stored.values, options.file);
   return Print(ReplaySnapshot(*loaded.snapshot), options.json);
@@ -148,7 +169,7 @@ int Record(const ProbeOptions& options) {
 int Run(const ProbeOptions& options) {
   switch (options.mode) {
     case ProbeMode::Help:
-      std::fputs(ProbeUsage(), stdout);
+      std::fputs(ProbeUsage().c_str(), stdout);
       return kExitOk;
     case ProbeMode::Version:
       std::fputs(ProbeVersionLine(), stdout);
@@ -171,7 +192,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseProbeOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "orvprobe: %s\n\n%s", parsed.error.c_str(), ProbeUsage());
+    std::fprintf(stderr, "orvprobe: %s\n\n%s", parsed.error.c_str(), ProbeUsage().c_str());
     return kExitUsage;
   }
   try {

@@ -1,13 +1,16 @@
 #include "probe_options.h"
 
+#include <utility>
+
 namespace orv::probe {
 
-const char* ProbeUsage() {
-  return "usage: orvprobe [--explain] [--json] [--dll PATH]\n"
+const std::string& ProbeUsage() {
+  static const std::string usage = std::string("usage: orvprobe [--explain] [--json] [--dll PATH]\n"
          "       orvprobe --replay FILE [--explain] [--json]\n"
          "       orvprobe [--replay FILE] --store [--dll PATH]\n"
          "       orvprobe [--replay FILE] --match STORED [--json] [--dll PATH]\n"
          "       orvprobe --diff A.json B.json [--json]\n"
+         "       orvprobe --replay FILE --event NAME[=VALUE]... [--record AFTER | output options]\n"
          "       orvprobe --record FILE\n"
          "\n"
          "Prints the twelve results of OrvNativeSupportX64.dll: binding values as hex, display\n"
@@ -29,6 +32,9 @@ const char* ProbeUsage() {
          "                  changed, gone, new or none\n"
          "  --diff A B      replay two snapshots of one machine and show which values differ and\n"
          "                  the recorded facts behind each of them that differ\n"
+         "  --event NAME    change the snapshot of --replay by a machine event (listed below)\n"
+         "                  before anything is computed; with --record AFTER, write the changed\n"
+         "                  snapshot to AFTER instead of printing\n"
          "  --json          print the results as one JSON object (docs/snapshot-format.md, in\n"
          "                  the release under share/doc/OrvNativeSupportX64/)\n"
          "  --version       print the release of the probe\n"
@@ -37,7 +43,10 @@ const char* ProbeUsage() {
          "Exit status: 0 success (--diff: every value equal; --match: every component equal or\n"
          "none), 1 a snapshot or a stored text was rejected or the probe failed (message on\n"
          "standard error, nothing on standard output), 2 usage error, 3 (--diff) some values\n"
-         "differ, (--match) some component changed, is gone or is new.\n";
+         "differ, (--match) some component changed, is gone or is new; an event that does not\n"
+         "apply to the snapshot is refused with status 1.\n"
+         "\n") + FormatEventList();
+  return usage;
 }
 
 const char* ProbeVersionLine() { return "orvprobe " ORV_PROJECT_VERSION "\n"; }
@@ -54,9 +63,11 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       return true;
     };
     if (arg == "--help" || arg == "-h") {
-      return {ProbeOptions{ProbeMode::Help, false, {}, {}, {}, false, false, {}}, {}};
+      options.mode = ProbeMode::Help;
+      return {options, {}};
     } else if (arg == "--version") {
-      return {ProbeOptions{ProbeMode::Version, false, {}, {}, {}, false, false, {}}, {}};
+      options.mode = ProbeMode::Version;
+      return {options, {}};
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--dll") {
@@ -73,6 +84,18 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       modeGiven = true;
       options.mode = ProbeMode::Diff;
       if (!takeValue(options.file) || !takeValue(options.otherFile)) return {std::nullopt, "--diff needs two FILEs"};
+    } else if (arg == "--event") {
+      std::string event;
+      if (!takeValue(event)) return {std::nullopt, "--event needs a NAME or NAME=VALUE"};
+      options.events.push_back(SplitEventArgument(event));
+      if (std::string error = CheckEventRequest(options.events.back()); !error.empty()) return {std::nullopt, error};
+    } else if (((arg == "--record" && options.mode == ProbeMode::Replay) || (arg == "--replay" && options.mode == ProbeMode::Record)) &&
+               options.eventsRecordFile.empty()) {
+      // Both: the snapshot of --replay changed by events and written to the file of --record.
+      std::string file;
+      if (!takeValue(file)) return {std::nullopt, arg + " needs a FILE"};
+      options.eventsRecordFile = arg == "--record" ? file : std::exchange(options.file, file);
+      options.mode = ProbeMode::Replay;
     } else if (arg == "--replay" || arg == "--record") {
       if (modeGiven) return {std::nullopt, "give at most one of --replay, --record and --diff"};
       modeGiven = true;
@@ -80,6 +103,14 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       if (!takeValue(options.file)) return {std::nullopt, arg + " needs a FILE"};
     } else {
       return {std::nullopt, "unknown argument: " + arg};
+    }
+  }
+  if (!options.events.empty() && options.mode != ProbeMode::Replay) return {std::nullopt, "--event goes with --replay"};
+  if (!options.eventsRecordFile.empty()) {
+    if (options.events.empty()) return {std::nullopt, "give at most one of --replay, --record and --diff"};
+    if (options.json) return {std::nullopt, "--json has no meaning with --record"};
+    if (options.explain || options.store || options.matchFile) {
+      return {std::nullopt, "--record writes the changed snapshot; --explain, --store and --match print, give one"};
     }
   }
   // Replay and recording never load the DLL: replay runs the library's own logic, and recording

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "events/machine_events.h"
+
 namespace orv::probe {
 
 enum class ProbeMode { Live, Replay, Record, Diff, Help, Version };
@@ -17,6 +19,8 @@ struct ProbeOptions {
   bool explain = false;  // live or replay: the calls, gathered bytes and value of each export
   bool store = false;    // live or replay: the binding values in the stored text form
   std::optional<std::string> matchFile;  // live or replay: a stored text to compare the values with
+  std::vector<EventRequest> events;      // replay: machine events applied to the snapshot first
+  std::string eventsRecordFile;          // replay with events: write the changed snapshot here
 };
 
 struct ParsedOptions {
@@ -26,7 +30,7 @@ struct ParsedOptions {
 
 [[nodiscard]] ParsedOptions ParseProbeOptions(const std::vector<std::string>& args);
 
-[[nodiscard]] const char* ProbeUsage();
+[[nodiscard]] const std::string& ProbeUsage();
 
 // "orvprobe 1.2.3": the release this probe (and the DLL shipped beside it) belongs to.
 [[nodiscard]] const char* ProbeVersionLine();
