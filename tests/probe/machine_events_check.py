@@ -139,9 +139,16 @@ def gathered(probe, snapshot, export):
     return json.loads(out)[export]["gatheredText"] if status == 0 else "status %d: %s" % (status, err.strip())
 
 
+# A reference case by name, or a fixture of this folder's tests by its path in the repository.
+SPELLINGS = "tests/fixtures/events/two-serial-spellings.snapshot.json"
+
 # (case, events, export, the text its source gathers afterwards): values given to an event, in
 # each form of the data it rewrites.
 GIVEN_VALUES = [
+    (SPELLINGS, ["standard-user"], "GetBindingHardDrive", "WDWCC4N1234567"),
+    # the replaced drive's descriptor carries the new serial too, so a standard user reads it
+    (SPELLINGS, ["drive-replaced=NEW123", "standard-user"], "GetBindingHardDrive", "NEW123"),
+    (SPELLINGS, ["drive-replaced"], "GetBindingHardDrive", "XE-XDD5O2345678"),
     ("office-desktop", ["drive-replaced=NEW123"], "GetBindingHardDrive", "NEW123"),
     ("standard-user-odd-serial", ["drive-replaced=XY7"], "GetBindingHardDrive", "XY7"),
     # hex digits alone: a descriptor text of them would be read as hex pairs
@@ -180,14 +187,17 @@ def event_arguments(events):
     return [a for e in events for a in ("--event", e)]
 
 
-def check_tables(probe, report, cases_dir, work):
+def check_tables(probe, report, repository, work):
+    def snapshot_of(case):
+        return repository / case if "/" in case else repository / "reference" / "cases" / (case + ".snapshot.json")
+
     for case, events, export, want in GIVEN_VALUES:
         after = work / "given.json"
-        status, _, err = probe.run("--replay", cases_dir / (case + ".snapshot.json"), *event_arguments(events), "--record", after)
+        status, _, err = probe.run("--replay", snapshot_of(case), *event_arguments(events), "--record", after)
         got = gathered(probe, after, export) if status == 0 else "status %d: %s" % (status, err.strip())
         report.check("given %s %s" % (case, " ".join(events)), [] if got == want else ["%s gathered %r, want %r" % (export, got, want)])
     for case, events, message in REFUSALS:
-        snapshot = cases_dir / (case + ".snapshot.json")
+        snapshot = snapshot_of(case)
         status, out, err = probe.run("--replay", snapshot, *event_arguments(events), "--json")
         want = "orvprobe: %s: --event %s: %s\n" % (snapshot, events[-1].split("=")[0], message)
         report.check("refused %s %s" % (case, " ".join(events)),
@@ -208,7 +218,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         check_against_page(probe, report, probe.events(), expected, cases, work)
-        check_tables(probe, report, cases_dir, work)
+        check_tables(probe, report, repository, work)
     print("%d failed" % report.failures if report.failures else "all passed")
     return 1 if report.failures else 0
 
