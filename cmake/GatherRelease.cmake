@@ -1,10 +1,16 @@
-# Run by cpack once it has made the archives (CPACK_POST_BUILD_SCRIPTS): puts every other published
-# file beside them and writes SHA256SUMS over all of them (cmake/OrvPublish.cmake says what is
-# published). CPACK_PACKAGE_FILES names the archives just made; CPACK_ORV_BUILD_DIR and
-# CPACK_ORV_CMAKE_COMMAND come from cmake/OrvInstall.cmake.
+# Run by cpack once it has made the archives (CPACK_POST_BUILD_SCRIPTS): puts them and every other
+# published file in the package folder, which then holds those files and nothing else, and
+# writes SHA256SUMS over all of them (cmake/OrvPublish.cmake says what is published).
+# CPACK_PACKAGE_FILES names the archives just made, in cpack's scratch folder; the CPACK_ORV_
+# variables come from cmake/OrvPublish.cmake.
 
-set(out ${CPACK_PACKAGE_DIRECTORY})
-set(published ${CPACK_PACKAGE_FILES})
+set(out ${CPACK_ORV_PACKAGE_DIR})
+file(MAKE_DIRECTORY ${out})
+set(published "")
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name ${archive} NAME)
+  list(APPEND published ${out}/${name})
+endforeach()
 
 # A file of packages/ installed in an archived component would be published twice, once inside
 # the main archive; cpack is stopped with the way out instead.
@@ -16,13 +22,16 @@ if(archived)
     "install them in the component ${CPACK_ORV_PUBLISH_COMPONENT} (orv_publish, cmake/OrvPublish.cmake)")
 endif()
 
-# What an earlier run left at the top of the folder (another version's archives, its packages,
-# its SHA256SUMS) is not part of this release.
-file(GLOB leftovers LIST_DIRECTORIES false ${out}/*)
-foreach(file IN LISTS leftovers)
-  if(NOT file IN_LIST published)
-    file(REMOVE ${file})
+# What an earlier run left in the folder (another version's archives, its packages, its
+# SHA256SUMS, the scratch folder of a cpack that worked there) is not part of this release.
+file(GLOB leftovers LIST_DIRECTORIES true ${out}/*)
+foreach(entry IN LISTS leftovers)
+  if(NOT entry IN_LIST published)
+    file(REMOVE_RECURSE ${entry})
   endif()
+endforeach()
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  file(COPY ${archive} DESTINATION ${out})
 endforeach()
 
 # The files of packages/ as a whole install lays them out: some are made at install time from

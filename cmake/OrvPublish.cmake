@@ -1,6 +1,6 @@
 # Every file a release publishes comes out of one place: `cpack` in the Windows build folder makes
-# the archives, then cmake/GatherRelease.cmake puts the other published files beside them in
-# package/ and writes SHA256SUMS over all of them:
+# the archives, then cmake/GatherRelease.cmake puts them and the other published files in
+# package/, which holds nothing else, and writes SHA256SUMS over all of them:
 #   OrvNativeSupportX64-<version>-win64.zip        the installed tree, without debug files
 #   OrvNativeSupportX64-<version>-win64-debug.zip  the debug files, at their paths in that tree
 #   every file installed into packages/             published as it is (host packages, archives)
@@ -30,7 +30,10 @@ macro(orv_package_release name vendor file_name)
   set(CPACK_PACKAGE_VENDOR ${vendor})
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_FILE_NAME ${file_name})
-  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+  # cpack works in a scratch folder of its own (its _CPack_Packages/ and its copies of the
+  # archives); cmake/GatherRelease.cmake puts the published files, and nothing else, in package/.
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack-scratch)
+  set(CPACK_ORV_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
   # One archive of the tree without its debug files and one of the debug files, both under the
   # same top folder so that one unpacks over the other; packages/ is not archived.
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)

@@ -2,8 +2,9 @@
 """The published release as `cpack` makes it: the main archive holds the installed tree without
 debug files and without packages/, the debug archive exactly the debug files under the same top
 folder, every file an install puts into packages/ is published beside them byte for byte, and
-SHA256SUMS lists every published file, and nothing else, with its right digest. Checked on the
-Windows build and on a small project that has a published file of each kind; a file left in the
+SHA256SUMS lists every published file, and nothing else, with its right digest; the package folder
+holds those files and no folder (cpack's scratch folder is elsewhere). Checked on the Windows build
+and on a small project that has a published file of each kind; a file or folder left in the
 package folder by an earlier release is gone.
 
 Usage: check_release.py BUILD_DIR SOURCE_DIR VERSION
@@ -61,7 +62,14 @@ def check(label, build_dir, base):
     os.makedirs(package, exist_ok=True)
     stale = os.path.join(package, base.replace("-win64", "-0.0.1-old-win64") + ".zip")
     open(stale, "wb").write(b"an earlier release\n")
+    # What a cpack that worked in this folder left: its scratch folder.
+    os.makedirs(os.path.join(package, "_CPack_Packages", "win64", "ZIP"), exist_ok=True)
     run(["cpack"], cwd=build_dir)
+    folders = sorted(f for f in os.listdir(package) if os.path.isdir(os.path.join(package, f)))
+    if folders:
+        fail("%s: the package folder holds folders among the published files: %s" % (label, folders))
+    else:
+        ok("%s: the package folder holds files only (no cpack scratch folder)" % label)
     with tempfile.TemporaryDirectory() as prefix:
         run(["cmake", "--install", build_dir, "--prefix", prefix])
         installed = tree(prefix)
