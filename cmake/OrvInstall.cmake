@@ -1,16 +1,21 @@
 # The release as a host developer installs it:
 #   bin/      OrvNativeSupportX64.dll, orvprobe.exe, each stripped, with its .debug file beside it
-#   include/  OrvNativeSupportX64.h (C and C++)
-#   lib/      libOrvNativeSupportX64.dll.a (MinGW) and OrvNativeSupportX64.lib (MSVC)
+#   include/  OrvNativeSupportX64.h (C and C++) and stored/, the stored values' headers (C++)
+#   lib/      libOrvNativeSupportX64.dll.a (MinGW) and OrvNativeSupportX64.lib (MSVC);
+#             libOrvStoredValues.a, the stored values for C++ hosts built with MinGW-w64 g++
 #   lib/cmake/OrvNativeSupport/  package config: find_package(OrvNativeSupport) gives the
-#             imported target OrvNativeSupport::OrvNativeSupportX64
+#             imported targets OrvNativeSupport::OrvNativeSupportX64 and
+#             OrvNativeSupport::StoredValues
 #   share/doc/OrvNativeSupportX64/  the README, the licence and the changelog, with docs/,
 #             reference/ and samples/ beside them as in the repository, so that their links hold
-#   packages/ published beside the archives: the NuGet package and the Python wheel
+#   packages/ published beside the archives: the NuGet package, the Python wheel and the two
+#             archives for hosts' tests (cmake/OrvReplayInstall.cmake), which alone hold the
+#             replay build
 # `cpack` makes the release from the same tree (cmake/OrvPublish.cmake). The DLL and the probe
 # are signed on install when a certificate is given (ORV_SIGNING_CERT and ORV_SIGNING_KEY).
 
 include(CMakePackageConfigHelpers)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(ORV_PACKAGE_NAME OrvNativeSupport)
 set(ORV_DOC_DIR share/doc/OrvNativeSupportX64)
@@ -21,32 +26,32 @@ set(ORV_CMAKE_DIR lib/cmake/${ORV_PACKAGE_NAME})
 find_program(ORV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 
 # orv_msvc_import_library(DLL_NAME DEF_FILE): lib/DLL_NAME.lib in the build folder, made from
-# DEF_FILE on every build that changes it, and installed into lib/.
+# DEF_FILE on every build that changes it; its path in ORV_MSVC_IMPORT_LIBRARY_<DLL_NAME>.
 function(orv_msvc_import_library dll_name def_file)
   set(import_lib ${CMAKE_BINARY_DIR}/lib/${dll_name}.lib)
+  set(ORV_MSVC_IMPORT_LIBRARY_${dll_name} ${import_lib} PARENT_SCOPE)
   add_custom_command(OUTPUT ${import_lib}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
     COMMAND ${ORV_LLVM_DLLTOOL} -m i386:x86-64 -d ${def_file} -l ${import_lib}
     DEPENDS ${def_file}
     VERBATIM)
   add_custom_target(${dll_name}_msvc_import_lib ALL DEPENDS ${import_lib})
-  install(FILES ${import_lib} DESTINATION lib)
 endfunction()
 
 orv_msvc_import_library(OrvNativeSupportX64 ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.def)
+install(FILES ${ORV_MSVC_IMPORT_LIBRARY_OrvNativeSupportX64} DESTINATION lib)
 
 install(TARGETS OrvNativeSupportX64 orvprobe RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 install(FILES $<TARGET_FILE:OrvNativeSupportX64>.debug $<TARGET_FILE:orvprobe>.debug DESTINATION bin
   COMPONENT ${ORV_DEBUG_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/NativeSupport/OrvNativeSupportX64.h DESTINATION include)
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake @ONLY)
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake
-              ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake
-        DESTINATION ${ORV_CMAKE_DIR})
+# The same package config serves the Linux archive, where it gives the stored values alone.
+set(ORV_PACKAGE_CONFIG ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}Config.cmake)
+set(ORV_PACKAGE_CONFIG_VERSION ${CMAKE_BINARY_DIR}/${ORV_PACKAGE_NAME}ConfigVersion.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/OrvNativeSupportConfig.cmake.in ${ORV_PACKAGE_CONFIG} @ONLY)
+write_basic_package_version_file(${ORV_PACKAGE_CONFIG_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${ORV_PACKAGE_CONFIG} ${ORV_PACKAGE_CONFIG_VERSION} DESTINATION ${ORV_CMAKE_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/OrvReplayInstall.cmake)
 

@@ -15,10 +15,13 @@ add_link_options(-Wl,--no-insert-timestamp)
 
 find_program(ORV_OBJCOPY NAMES ${MINGW_PREFIX}-objcopy objcopy REQUIRED)
 
-# orv_ship_binary(TARGET DESCRIPTION): gives TARGET a version resource and, after each link,
-# moves its debug information to TARGET_FILE.debug and leaves the binary stripped, with a
-# .gnu_debuglink section (name and CRC of that file) by which debuggers find it.
+# orv_ship_binary(TARGET DESCRIPTION [SPECIAL_BUILD TEXT]): gives TARGET a version resource and,
+# after each link, moves its debug information to TARGET_FILE.debug and leaves the binary
+# stripped, with a .gnu_debuglink section (name and CRC of that file) by which debuggers find it.
+# SPECIAL_BUILD marks a binary that is not the product itself (the version resource's
+# VS_FF_SPECIALBUILD flag and its SpecialBuild text, which Windows shows in the file's details).
 function(orv_ship_binary target description)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SPECIAL_BUILD" "")
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     set(ORV_FILE_TYPE VFT_DLL)
@@ -28,6 +31,13 @@ function(orv_ship_binary target description)
     set(suffix ${CMAKE_EXECUTABLE_SUFFIX})
   endif()
   set(ORV_FILE_DESCRIPTION "${description}")
+  if(arg_SPECIAL_BUILD)
+    set(ORV_FILE_FLAGS VS_FF_SPECIALBUILD)
+    set(ORV_SPECIAL_BUILD_VALUE "VALUE \"SpecialBuild\",     \"${arg_SPECIAL_BUILD}\\0\"")
+  else()
+    set(ORV_FILE_FLAGS 0)
+    set(ORV_SPECIAL_BUILD_VALUE "")
+  endif()
   set(ORV_INTERNAL_NAME ${target})
   set(ORV_ORIGINAL_FILENAME ${target}${suffix})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)

@@ -1,5 +1,7 @@
-# Runs at install time, after the binaries are in place: signs the DLL, the replay DLL and the
-# probe with Authenticode when a certificate and its key are given, and does nothing otherwise.
+# Runs at install time, after the binaries are in place: signs the DLL and the probe with
+# Authenticode when a certificate and its key are given, and does nothing otherwise. The replay
+# DLL is never signed: a host that checks the signature must be able to tell it from the real one
+# (it is not in the installed tree either, see cmake/OrvReplayInstall.cmake).
 
 if(ORV_SIGNING_CERT STREQUAL "" AND ORV_SIGNING_KEY STREQUAL "")
   return()
@@ -19,7 +21,7 @@ if(NOT ORV_SIGNING_TIMESTAMP_URL STREQUAL "")
   list(APPEND options -ts ${ORV_SIGNING_TIMESTAMP_URL})
 endif()
 
-foreach(name OrvNativeSupportX64.dll OrvNativeSupportReplay.dll orvprobe.exe)
+foreach(name OrvNativeSupportX64.dll orvprobe.exe)
   set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/${name}")
   execute_process(
     COMMAND ${ORV_OSSLSIGNCODE} sign ${options} -in ${file} -out ${file}.signed

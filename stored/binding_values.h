@@ -1,7 +1,7 @@
 #pragma once
 // The eight binding values of one machine, as a host stores them at activation and compares them
-// later. Standard C++ and the header-only hex codec, nothing else, so that a C++ host can take
-// these files (with hex_codec.h and bytes.h) as they are.
+// later. The release installs these headers for C++ hosts (include/stored/, with the library
+// libOrvStoredValues.a): they include each other and the standard library, nothing else.
 
 #include <array>
 #include <cstddef>

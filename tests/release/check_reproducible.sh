@@ -23,7 +23,8 @@ other=$work/b
 cmake -S "$copy" -B "$other" -G Ninja --toolchain "$copy/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE="$build_type" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$other" -j 4 --target OrvNativeSupportX64 orvprobe OrvNativeSupportX64_msvc_import_lib orv_dotnet_assembly \
-  OrvNativeSupportReplay OrvNativeSupportReplay_msvc_import_lib orv_replay_linux_archive >"$work/build.log" 2>&1 ||
+  OrvNativeSupportReplay OrvNativeSupportReplay_msvc_import_lib orv_replay_windows_archive orv_replay_linux_archive orv_stored \
+  >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }
 cmake --install "$build" --prefix "$work/first" >/dev/null
 cmake --install "$other" --prefix "$work/second" >/dev/null
