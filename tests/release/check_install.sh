@@ -235,5 +235,17 @@ if python3 "$linux/reference/check.py" "$linux/bin/orvprobe" >"$work/reference.l
 else
   fail "the Linux archive's probe over its reference cases:"; cat "$work/reference.log"
 fi
+# And the work of a licence designer on a build server, with the archive alone: a reference
+# machine stored, changed by a machine event, and matched.
+office=$linux/reference/cases/office-desktop.snapshot.json
+"$linux/bin/orvprobe" --replay "$office" --store >"$work/activation.txt" &&
+  "$linux/bin/orvprobe" --replay "$office" --event drive-replaced --record "$work/after.json" 2>/dev/null
+"$linux/bin/orvprobe" --replay "$work/after.json" --match "$work/activation.txt" >"$work/match.txt"
+status=$?
+if [ "$status" = 3 ] && grep -qx 'GetBindingHardDrive *changed' "$work/match.txt" && [ "$(grep -c ' equal$' "$work/match.txt")" = 7 ]; then
+  ok "the Linux archive's probe stores a reference machine, replaces its drive and matches the result"
+else
+  fail "the Linux archive's probe over a drive replacement (status $status):"; cat "$work/match.txt"
+fi
 
 [ "$failures" -eq 0 ]
