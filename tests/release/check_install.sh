@@ -248,4 +248,40 @@ else
   fail "the Linux archive's probe over a drive replacement (status $status):"; cat "$work/match.txt"
 fi
 
+# The Linux archive's CMake packages: a C test program linked with OrvNativeSupport::OrvNativeSupportReplay
+# answers from the snapshot it is given; OrvNativeSupport is found too, with the stored values alone.
+mkdir -p "$work/linux-host"
+cat >"$work/linux-host/windows_value.c" <<'C'
+#include <stdio.h>
+#include "OrvNativeSupportReplay.h"
+int main(void) {
+  unsigned char value[32] = {0};
+  int i;
+  GetBindingWindows(value);
+  for (i = 0; i < 32; ++i) printf("%02x", value[i]);
+  printf("\n");
+  return 0;
+}
+C
+cat >"$work/linux-host/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.21)
+project(LinuxHostTests LANGUAGES C CXX)
+find_package(OrvNativeSupportReplay 1 REQUIRED)
+find_package(OrvNativeSupport 1 REQUIRED)
+if(TARGET OrvNativeSupport::OrvNativeSupportX64 OR NOT TARGET OrvNativeSupport::StoredValues)
+  message(FATAL_ERROR "off Windows the package gives the stored values alone")
+endif()
+add_executable(windows_value windows_value.c)
+target_link_libraries(windows_value PRIVATE OrvNativeSupport::OrvNativeSupportReplay)
+CMAKE
+if cmake -S "$work/linux-host" -B "$work/linux-host/build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+     -DCMAKE_PREFIX_PATH="$linux" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >"$work/linux-host.log" 2>&1 &&
+   cmake --build "$work/linux-host/build" >>"$work/linux-host.log" 2>&1 &&
+   [ "$(ORV_SNAPSHOT=$office "$work/linux-host/build/windows_value")" = \
+     "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["GetBindingWindows"])' "${office%.snapshot.json}.expected.json")" ]; then
+  ok "a Linux test program linked through the archive's OrvNativeSupportReplay package answers from the snapshot"
+else
+  fail "the Linux archive's CMake packages:"; cat "$work/linux-host.log"
+fi
+
 [ "$failures" -eq 0 ]
