@@ -92,9 +92,11 @@ foreach(header IN LISTS orv_stored_headers)
   get_filename_component(name ${header} NAME)
   list(APPEND orv_linux_archive_files include/stored/${name}=${header})
 endforeach()
-# The reference folder is listed whole; a change of its files is seen at the next configure.
-file(GLOB_RECURSE orv_reference_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/reference/*)
-list(FILTER orv_reference_files EXCLUDE REGEX "/__pycache__/")
+# The reference folder goes in whole; the archive is made again when one of its scripts, pages or
+# tables changes (by their kinds, so that the __pycache__ its checker leaves is not one of them).
+file(GLOB orv_reference_files CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/reference/*.py ${PROJECT_SOURCE_DIR}/reference/*.md
+  ${PROJECT_SOURCE_DIR}/reference/*/*.json ${PROJECT_SOURCE_DIR}/reference/*/*.md)
 add_custom_command(OUTPUT ${ORV_LINUX_ARCHIVE}
   COMMAND ${Python3_EXECUTABLE} ${ORV_ARCHIVE_TOOL} ${ORV_LINUX_ARCHIVE} ${orv_linux_archive_name} ${orv_linux_archive_files}
   DEPENDS orv_replay_linux-build ${ORV_REPLAY_LINUX_LIBRARY} ${ORV_LINUX_PROBE} ${ORV_LINUX_STORED_LIBRARY} ${ORV_ARCHIVE_TOOL}
