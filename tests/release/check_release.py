@@ -5,12 +5,14 @@ folder, every file an install puts into packages/ is published beside them byte 
 SHA256SUMS lists every published file, and nothing else, with its right digest; the package folder
 holds those files and no folder (cpack's scratch folder is elsewhere). Checked on the Windows build
 and on a small project that has a published file of each kind; a file or folder left in the
-package folder by an earlier release is gone.
+package folder by an earlier release is gone. The README's table of published files names
+exactly the release's.
 
 Usage: check_release.py BUILD_DIR SOURCE_DIR VERSION
 """
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -122,8 +124,23 @@ def check(label, build_dir, base):
         fail("%s: SHA256SUMS lists %s with wrong digests for %s; published %s" % (label, sorted(listed), wrong, published))
 
 
+def readme_published(source_dir, version):
+    """The file names of the README's table of what cpack publishes, with the version put in."""
+    text = open(os.path.join(source_dir, "README.md"), encoding="utf-8").read()
+    table = text.split("What `cpack` publishes", 1)[1].split("\n\n", 2)[1]
+    names = re.findall(r"^\| `([^`]+)` \|", table, flags=re.M)
+    return sorted(n.replace("<version>", version) for n in names)
+
+
 def main(build_dir, source_dir, version):
     check("release", build_dir, "OrvNativeSupportX64-%s-win64" % version)
+    package = os.path.join(build_dir, "package")
+    published = sorted(os.listdir(package))
+    listed = readme_published(source_dir, version)
+    if listed == published:
+        ok("release: the README's table lists exactly the published files")
+    else:
+        fail("release: the README's table lists %s, cpack published %s" % (listed, published))
     with tempfile.TemporaryDirectory() as fixture_build:
         run(["cmake", "-S", os.path.join(source_dir, "tests", "release", "publish_fixture"), "-B", fixture_build, "-G", "Ninja",
              "-DORV_SOURCE_DIR=" + source_dir])
