@@ -84,7 +84,7 @@ def _read(support: NativeSupport, recorded: Optional[RecordedSections], bindings
     missing = {name: recorded.not_recorded(name) for name in names} if recorded is not None else {}
     if not any(missing.values()):
         if bindings_only:
-            return dict((c.export_name, v) for c, v in support.bindings().items())
+            return {c.export_name: v for c, v in support.bindings().items()}
         return results_of(support.read_all())
     reads = _single_reads(support)
     return {name: NotRecorded(tuple(missing[name])) if missing[name] else reads[name]() for name in names}
