@@ -24,7 +24,7 @@ from typing import Dict, List
 
 PACKAGE_FILES = sorted(f"orv_native_support/{name}" for name in [
     "OrvNativeSupportX64.dll", "__init__.py", "__main__.py", "_ansi_text.py", "_com.py", "_native.py",
-    "_buffer_call.py", "_report.py", "_version.py", "comparison.py", "errors.py", "machine.py", "py.typed",
+    "_buffer_call.py", "_recorded_sections.py", "_report.py", "_version.py", "comparison.py", "errors.py", "machine.py", "py.typed",
     "stored.py", "values.py"])
 failures: List[str] = []
 SKIPPED = 77  # the test's SKIP_RETURN_CODE
