@@ -92,6 +92,13 @@ class ReferenceCasesTest(unittest.TestCase):
                 alone = self.support.user_name()
                 assert alone is not None
                 self.assertEqual(alone.code_page, code_page)
+        # The replay build holds one machine per process: another object switching it switches
+        # it for this one too, which a code page kept by this object would miss.
+        other = NativeSupport(library=replay_library())
+        other.load_snapshot(DATA / "display-texts-1252.snapshot.json")
+        switched = self.support.user_name()
+        assert switched is not None
+        self.assertEqual((switched.code_page, switched.text), (1252, "\u0081ber"))
         self.support.load_snapshot(snapshot_path("office-desktop"))
         values = self.support.read_all()
         texts = [values.computer_name, values.local_ipv4, values.user_name,
