@@ -27,7 +27,8 @@ extern "C" {
 ORV_NATIVE_SUPPORT_API int OrvReplayLoadSnapshot(const char* utf8Path, char* message, unsigned messageSize);
 
 /* The loaded snapshot's ANSI code page (what GetACP() gives with the real library), in which the
- * display texts are written. Needs the snapshot's ansiCodePage section. */
+ * display texts are written: its ansiCodePage section, or the format's default, 1252, when that
+ * was not recorded (the code page the texts are then written in), so it never stops the host. */
 ORV_NATIVE_SUPPORT_API unsigned int OrvReplayAnsiCodePage(void);
 
 typedef int (*OrvReplayLoadSnapshotExport)(const char* utf8Path, char* message, unsigned messageSize);
