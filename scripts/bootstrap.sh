@@ -23,6 +23,7 @@ windows_packages=(
   coreutils util-linux  # od, sha256sum; unshare for the Wine tests' namespaces
   iproute2              # ip: the adapters, addresses and routes the Wine tests make in their namespaces
   xxd                   # hex to bytes in the network Wine test
+  locales               # the locale sources localedef compiles for the Wine tests' ANSI code pages
   python3               # the release checks (ZIP files, debug links) and JSON reading in the Wine tests
   llvm                  # llvm-dlltool makes the MSVC import library
   osslsigncode openssl  # signing the release with a throwaway certificate

@@ -34,3 +34,20 @@ orv_wine_scratch() {
   work=$(mktemp -d)
   trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 }
+
+# Wine takes the ANSI code page from LC_ALL, and the text of the Linux side (the user name) from
+# that locale's character set, which glibc knows only for a compiled locale; otherwise every byte
+# above 0x7F loses its high bit. orv_wine_locale FOLDER NAME compiles NAME (ja_JP.UTF-8, say)
+# into FOLDER, once, and sets orv_locale_env to the variables that run a program in it
+# (`env "${orv_locale_env[@]}" ...`); nothing else sees LOCPATH, which hides the machine's locales.
+orv_wine_locale() {
+  local folder=$1 name=$2
+  if [ ! -d /usr/share/i18n/locales ] || ! command -v localedef >/dev/null 2>&1; then
+    echo "localedef or /usr/share/i18n/locales missing (Debian packages libc-bin, locales); scripts/bootstrap.sh installs them" >&2
+    exit 1
+  fi
+  mkdir -p "$folder"
+  [ -d "$folder/$name" ] || localedef -i "${name%%.*}" -f "${name#*.}" "$folder/$name" >/dev/null 2>&1 ||
+    { echo "localedef cannot compile $name" >&2; exit 1; }
+  orv_locale_env=("LOCPATH=$folder" "LC_ALL=$name")
+}

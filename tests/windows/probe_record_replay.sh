@@ -3,11 +3,15 @@
 # every export (the recording holds every section, so none may replay as not recorded), on a few
 # machines whose facts we set (user name, host name, ProductId, Windows version); the live --store
 # gives the same stored text as the recording and the machine matches it.
-# Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR
+# With code-pages, the same for a machine in each Windows ANSI code page instead: Wine takes the
+# code page from LC_ALL, and its WMI reads the firmware strings through that code page, so bytes
+# outside ASCII arrive as characters of it, double-byte ones among them in 932, 936, 949 and 950.
+# Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR [code-pages]
 set -euo pipefail
 probe=$1
 dll=$2
 scripts=$3
+mode=${4:-machines}
 . "$scripts/wine-env.sh"
 . "$scripts/require.sh"
 orv_require od:coreutils unshare:util-linux
@@ -22,13 +26,15 @@ failures=0
 
 # Runs one machine in its own UTS namespace so that the host name is ours to set; Wine reads the
 # computer name when its server starts, so each machine gets a fresh server.
+# orv_locale_env, when set, runs the machine in a locale of orv_wine_locale's: Wine's ANSI code page.
+orv_locale_env=()
 machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL BOARD_VERSION BIOS_VENDOR
   local name=$1 host=$2 user=$3
   shift 3
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   # The firmware strings live in a mount namespace of their own (fake_firmware.sh).
-  USER=$user LANG=C.UTF-8 unshare --uts --mount --propagation private bash -c '
+  env USER="$user" LANG=C.UTF-8 "${orv_locale_env[@]}" unshare --uts --mount --propagation private bash -c '
     set -e
     . "$5"
     trap orv_firmware_folder_cleanup EXIT
@@ -77,6 +83,39 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
     failures=$((failures + 1))
   fi
 }
+
+# One machine in each code page, with a user name in its script and firmware bytes that are
+# double-byte characters in one code page or another, a lone lead byte and bytes no code page
+# assigns; the recording must hold the code page, and the live values must show the texts
+# outside ASCII, or the comparison proves little.
+code_page_machines() {
+  local entry cp loc user
+  for entry in 874:th_TH:สมชาย 932:ja_JP:山田太郎 936:zh_CN:张伟 949:ko_KR:김민준 950:zh_TW:陳大文 \
+    1250:pl_PL:Łukasz 1251:ru_RU:Иван 1252:fr_FR:Frédéric€ 1253:el_GR:Γιώργος 1254:tr_TR:Şükrü 1255:he_IL:דוד \
+    1256:ar_SA:محمد 1257:lt_LT:Žydrūnas 1258:vi_VN:Đức; do
+    IFS=: read -r cp loc user <<<"$entry"
+    orv_wine_locale "$work/locales" "$loc.UTF-8"
+    machine "code-page-$cp" "cp$cp-pc" "$user" \
+      $'\x93\xfa\x96\x7b\xd6\xd0\xb0\xa1\xa4\x40 K.K.' 'Größe Ω' $'SN\xa0\xfd\x82' 'v1.0' $'\xb1\xb2 BIOS \xe9'
+    if python3 - "$work/recorded.json" "$work/live.json" "$cp" <<'PY'; then echo "ok   code-page-$cp-texts"; else echo "FAIL code-page-$cp-texts"; failures=$((failures + 1)); fi
+import json, sys
+recorded, live, cp = json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), int(sys.argv[3])
+board = recorded["wmi"]["classes"]["Win32_BaseBoard"]["objects"][0]["Manufacturer"]
+user = bytes.fromhex(live["GetDisplayUserName"] or "")
+ok = recorded["ansiCodePage"] == cp and any(ord(c) > 0x7F for c in board) and any(b > 0x7F for b in user)
+# 15 bytes: in a double-byte code page some pairs are one character, so the text is shorter.
+ok = ok and (len(board) < 15 if cp in (932, 936, 949, 950) else len(board) == 15)
+if not ok:
+    print(cp, recorded["ansiCodePage"], ascii(board), user.hex())
+sys.exit(0 if ok else 1)
+PY
+  done
+}
+if [ "$mode" = code-pages ]; then
+  code_page_machines
+  [ $failures -eq 0 ]
+  exit
+fi
 
 machine default-prefix orvtest1 alice 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 

@@ -59,8 +59,10 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 dll_win=$(winpath "$dll")
 
-# Hex of a text's bytes, and the SHA-256 of the bytes that a hex string stands for.
+# Hex of a text's bytes, the bytes of a hex text (no zero among them), and the SHA-256 of the
+# bytes that a hex string stands for.
 text_hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+bytes_of_hex() { printf "$(printf '%s' "$1" | sed 's/../\\x&/g')"; }
 sha256_of_hex() {
   local hex=$1
   # The library's digest differs from SHA-256 for lengths of 55 mod 64: those need other
@@ -101,11 +103,27 @@ set_firmware() {
 orv_firmware_folder || { fail "cannot set up /sys/class/dmi/id"; exit 1; }
 set_firmware 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 
+# The same in another ANSI code page, for firmware strings given in its bytes: Wine's WMI decodes
+# them through the code page, so a double-byte character becomes one code unit, and the library's
+# area of one byte per code unit leaves out as many bytes at the end of the joined text as the
+# text has double-byte characters (the ends here are ASCII, so the cut is on a whole character).
+set_firmware_cut() {  # set_firmware_cut BOARD_CUT BIOS_CUT BOARD_VENDOR BOARD_NAME BOARD_SERIAL BOARD_VERSION BIOS_VENDOR
+  local board_cut=$1 bios_cut=$2 board bios
+  shift 2
+  orv_set_firmware "$@" || { fail "cannot write the firmware strings"; exit 1; }
+  board=$(orv_board_hex "$@")
+  bios=$(orv_bios_hex "$@")
+  wmi_args=("board_digest=$(sha256_of_hex "${board:0:$((${#board} - 2 * board_cut))}")"
+            "bios_digest=$(sha256_of_hex "${bios:0:$((${#bios} - 2 * bios_cut))}")")
+}
+
+# orv_locale_env, when set, runs it in a locale of orv_wine_locale's: Wine's ANSI code page.
+orv_locale_env=()
 run_host() {
   local user=$1
   shift
   local user_hex=${USER_HEX:-$(text_hex "$user")00}
-  env USER="$user" LANG=C.UTF-8 "$wine" "$host_test" "$dll_win" \
+  env USER="$user" LANG=C.UTF-8 "${orv_locale_env[@]}" "$wine" "$host_test" "$dll_win" \
     "user=$user_hex" "user_digest=$(sha256_of_hex "$user_hex")" "hypervisor=$hypervisor" "${video_args[@]}" "${wmi_args[@]}" "$@" ||
     fail "host_test.exe $user $*"
 }
@@ -178,6 +196,24 @@ run_host abcdefghijklmnopqrstuvwxyz0123456789ABCD
 step "a non-ASCII user name arrives in code page 1252"
 # ü is FC and the euro sign 80 in code page 1252 (CP1252.TXT); Latin-1 has no euro sign.
 USER_HEX=4afc7267656e8000 run_host 'Jürgen€'
+
+step "the ANSI code pages of Japan, China, Korea, Taiwan and Russia"
+# Wine's GetUserNameA writes the whole name in the code page but reports its size in characters
+# and puts the zero there: a double-byte name arrives cut to as many bytes as it has characters,
+# the last one perhaps a lead byte alone. The library hands on what it is given.
+. "$(dirname "$0")/../../scripts/wine-env.sh"
+for entry in 932:ja_JP:93fa967b:山田太郎:8e52936300 936:zh_CN:d6d0cec4:张伟:d5c500 949:ko_KR:c7d1b1b9:김민준:b1e8b900 \
+  950:zh_TW:a578c657:陳大文:b3afa400 1251:ru_RU:c8e2e0ed:Иван:c8e2e0ed00; do
+  IFS=: read -r cp loc native user user_hex <<<"$entry"
+  orv_wine_locale "$WINEPREFIX/locales" "$loc.UTF-8"
+  # Two characters: in the double-byte code pages two pairs of bytes, so two bytes are cut.
+  cut=2
+  [ "$cp" != 1251 ] || cut=0
+  set_firmware_cut "$cut" "$cut" "$(bytes_of_hex "$native") Boards" OB-42 SN-0001 1.2 "$(bytes_of_hex "$native") BIOS"
+  USER_HEX=$user_hex run_host "$user"
+done
+orv_locale_env=()
+set_firmware 'Orv Boards Ltd.' OB-42 SN-0001 1.2 'Orv Firmware'
 
 step "session 2: a long host name"
 set_host_name orv-test-machine-long.example.org
