@@ -58,7 +58,9 @@ class DocumentedCodeTest(unittest.TestCase):
         mypy = shutil.which("mypy")
         if mypy is None:
             self.skipTest("mypy is not installed (Debian package mypy)")
-        blocks = python_blocks(REPO / "docs" / "hosts.md", "Python") + python_blocks(REPO / "python" / "README.md")
+        # Every Python block a reader meets: the README, each page of docs/ and the package's README.
+        pages = [REPO / "README.md"] + sorted((REPO / "docs").glob("*.md")) + [REPO / "python" / "README.md"]
+        blocks = [block for page in pages for block in python_blocks(page)]
         with tempfile.TemporaryDirectory() as folder:
             for number, block in enumerate(blocks):
                 path = os.path.join(folder, f"block_{number}.py")

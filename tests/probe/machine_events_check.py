@@ -4,16 +4,23 @@
 Every event --help lists, over every reference snapshot: it is refused (status 1, one message,
 no file written) or it writes a snapshot that --replay takes back, whose values differ from the
 machine before exactly where the page's rows marked with the event say they change. Then the
-values an event is given, its refusals and its usage errors, each a row of a table.
+values an event is given, its refusals and its usage errors, each a row of a table; and the
+example of docs/probe-output.md, run as written.
 
 Usage: machine_events_check.py ORVPROBE REPOSITORY [RUNNER...]
 """
 import json
+import os
 import pathlib
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "docs"))
+from doc_session import run_session  # noqa: E402
 
 EVENT_LINE = re.compile(r"^  ([a-z][a-z-]+)(\[=[A-Z]+\])? ")
 MARK = re.compile(r"`--event ([a-z-]+)`")
@@ -22,7 +29,7 @@ EXPORT_HEADING = re.compile(r"^#+ `(\w+)`")
 
 class Probe:
     def __init__(self, probe, runner):
-        self.command = runner + [probe]
+        self.command = runner + [os.path.abspath(probe) if os.path.exists(probe) else probe]
 
     def run(self, *args):
         """Status, standard output as text, standard error as text."""
@@ -104,6 +111,9 @@ class Report:
 
 
 def check_against_page(probe, report, events, expected, cases, work):
+    status, listed, _ = probe.run("--list-events")
+    report.check("--list-events prints the events of --help, one a line",
+                 [] if (status, listed.split("\n")) == (0, events + [""]) else ["status %d, printed %r" % (status, listed)])
     named = set(expected)
     report.check("the page marks exactly the events --help lists",
                  [] if named == set(events) else ["only on the page: %s; only in --help: %s"
@@ -208,6 +218,19 @@ def check_tables(probe, report, repository, work):
                      [] if (status, out, err.split("\n")[0]) == (2, "", message) else ["status %d, message %r" % (status, err)])
 
 
+def check_documented_example(probe, report, repository, work):
+    """The page's example of --diff over events, run as written over the office desktop."""
+    session = work / "example"
+    (session / "bin").mkdir(parents=True)
+    shutil.copy(repository / "reference" / "cases" / "office-desktop.snapshot.json", session / "machine.json")
+    shim = session / "bin" / "orvprobe"
+    shim.write_text("#!/bin/sh\nexec %s \"$@\"\n" % " ".join(shlex.quote(str(c)) for c in probe.command))
+    shim.chmod(0o755)
+    page = repository / "docs" / "probe-output.md"
+    report.check("the example of %s" % page.name,
+                 run_session([page], "machine_events", session, {"PATH": "%s:%s" % (shim.parent, os.environ["PATH"])}))
+
+
 def main():
     probe = Probe(sys.argv[1], sys.argv[3:])
     repository = pathlib.Path(sys.argv[2]).resolve()
@@ -219,6 +242,7 @@ def main():
         work = pathlib.Path(folder)
         check_against_page(probe, report, probe.events(), expected, cases, work)
         check_tables(probe, report, repository, work)
+        check_documented_example(probe, report, repository, work)
     print("%d failed" % report.failures if report.failures else "all passed")
     return 1 if report.failures else 0
 

@@ -174,6 +174,9 @@ int Run(const ProbeOptions& options) {
     case ProbeMode::Version:
       std::fputs(ProbeVersionLine(), stdout);
       return kExitOk;
+    case ProbeMode::ListEvents:
+      for (const MachineEvent& event : MachineEvents()) std::printf("%.*s\n", static_cast<int>(event.name.size()), event.name.data());
+      return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     case ProbeMode::Replay:
       return Replay(options);
     case ProbeMode::Diff:

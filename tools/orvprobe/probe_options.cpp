@@ -12,6 +12,7 @@ const std::string& ProbeUsage() {
          "       orvprobe --diff A.json B.json [--json]\n"
          "       orvprobe --replay FILE --event NAME[=VALUE]... [--record AFTER | output options]\n"
          "       orvprobe --record FILE\n"
+         "       orvprobe --list-events | --version | --help\n"
          "\n"
          "Prints the twelve results of OrvNativeSupportX64.dll: binding values as hex, display\n"
          "texts, and the hypervisor flag.\n"
@@ -37,6 +38,7 @@ const std::string& ProbeUsage() {
          "                  snapshot to AFTER instead of printing\n"
          "  --json          print the results as one JSON object (docs/snapshot-format.md, in\n"
          "                  the release under share/doc/OrvNativeSupportX64/)\n"
+         "  --list-events   print the names of the events, one a line, for a script to loop over\n"
          "  --version       print the release of the probe\n"
          "  --help          print this text\n"
          "\n"
@@ -67,6 +69,9 @@ ParsedOptions ParseProbeOptions(const std::vector<std::string>& args) {
       return {options, {}};
     } else if (arg == "--version") {
       options.mode = ProbeMode::Version;
+      return {options, {}};
+    } else if (arg == "--list-events") {
+      options.mode = ProbeMode::ListEvents;
       return {options, {}};
     } else if (arg == "--json") {
       options.json = true;

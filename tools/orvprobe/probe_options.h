@@ -8,7 +8,7 @@
 
 namespace orv::probe {
 
-enum class ProbeMode { Live, Replay, Record, Diff, Help, Version };
+enum class ProbeMode { Live, Replay, Record, Diff, Help, Version, ListEvents };
 
 struct ProbeOptions {
   ProbeMode mode = ProbeMode::Live;
