@@ -230,7 +230,7 @@ def check_documented_example(probe, report, repository, work):
     shim.chmod(0o755)
     page = repository / "docs" / "probe-output.md"
     report.check("the example of %s" % page.name,
-                 run_session([page], "machine_events", session, {"PATH": "%s:%s" % (shim.parent, os.environ["PATH"])}))
+                 run_session([(page, "machine_events")], session, dict(os.environ, PATH="%s:%s" % (shim.parent, os.environ["PATH"]))))
 
 
 def main():
