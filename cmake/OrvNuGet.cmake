@@ -1,37 +1,30 @@
-# The NuGet package Orv.NativeSupport, made by the install into <prefix>/packages/ (and so by
-# cpack too): the installed DLL (signed by then, when a certificate is given), the assembly with
-# its XML documentation, the build targets and the package's readme. Debian's nuget 2.8.7 cannot
-# pack it, so dotnet/package/make_nupkg.py writes the zip, with fixed times and order.
+# The NuGet package Orv.NativeSupport and its symbols package, made by the install into
+# <prefix>/packages/ (and so by cpack too) with `dotnet pack` of the assembly's project: both
+# assemblies with their XML documentation, the build targets, the package's readme, and the
+# installed DLL (signed by then, when a certificate is given). Two packs of one commit give the
+# same bytes (dotnet/package/Orv.NativeSupport.Pack.targets).
 
 if(NOT TARGET orv_dotnet_assembly)
-  message(STATUS "No .NET assembly (mcs or mono missing): the install makes no NuGet package")
+  message(STATUS "No .NET assembly in this build: the install makes no NuGet package")
   return()
 endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(ORV_NUGET_ID Orv.NativeSupport)
-set(ORV_NUGET_FILE packages/${ORV_NUGET_ID}.${PROJECT_VERSION}.nupkg)
-set(package_source ${PROJECT_SOURCE_DIR}/dotnet/package)
-get_target_property(assembly orv_dotnet_assembly ORV_ASSEMBLY)
-get_target_property(assembly_doc orv_dotnet_assembly ORV_DOC)
-set(contents
-  README.md=${package_source}/README.md
-  lib/net462/Orv.NativeSupport.dll=${assembly}
-  lib/net462/Orv.NativeSupport.xml=${assembly_doc}
-  build/${ORV_NUGET_ID}.targets=${package_source}/Orv.NativeSupport.targets
-  buildTransitive/${ORV_NUGET_ID}.targets=${package_source}/Orv.NativeSupport.targets)
-string(REPLACE ";" "]==] [==[" contents "${contents}")
+get_target_property(dotnet_artifacts orv_dotnet_assembly ORV_DOTNET_ARTIFACTS)
+get_target_property(dotnet_environment orv_dotnet_assembly ORV_DOTNET_ENVIRONMENT)
+string(REPLACE ";" "]==] [==[" dotnet_environment "${dotnet_environment}")
 
 install(CODE "
   set(prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${prefix}/packages\")
   execute_process(
-    COMMAND [==[${Python3_EXECUTABLE}]==] [==[${package_source}/make_nupkg.py]==]
-            \"\${prefix}/${ORV_NUGET_FILE}\" ${ORV_NUGET_ID} ${PROJECT_VERSION} [==[${contents}]==]
-            \"runtimes/win-x64/native/OrvNativeSupportX64.dll=\${prefix}/bin/OrvNativeSupportX64.dll\"
-    RESULT_VARIABLE status)
+    COMMAND [==[${CMAKE_COMMAND}]==] -E env [==[${dotnet_environment}]==]
+            [==[${ORV_DOTNET}]==] pack [==[${PROJECT_SOURCE_DIR}/dotnet/src/Orv.NativeSupport/Orv.NativeSupport.csproj]==]
+            -c Release --artifacts-path [==[${dotnet_artifacts}]==] -nologo -v:q
+            \"-p:OrvNativeDll=\${prefix}/bin/OrvNativeSupportX64.dll\" \"-p:OrvPackageOutput=\${prefix}/packages/\"
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR \"could not make \${prefix}/${ORV_NUGET_FILE}\")
+    message(FATAL_ERROR \"dotnet pack could not make \${prefix}/packages/${ORV_NUGET_ID}.${PROJECT_VERSION}.nupkg:\\n\${output}\")
   endif()
-  message(STATUS \"Packed: \${prefix}/${ORV_NUGET_FILE}\")
+  message(STATUS \"Packed: \${prefix}/packages/${ORV_NUGET_ID}.${PROJECT_VERSION}.nupkg and .snupkg\")
 " COMPONENT ${ORV_PUBLISH_COMPONENT})  # published beside the archives, not inside the main one

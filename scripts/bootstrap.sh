@@ -27,13 +27,14 @@ windows_packages=(
   python3               # the release checks (ZIP files, debug links) and JSON reading in the Wine tests
   llvm                  # llvm-dlltool makes the MSVC import library
   osslsigncode openssl  # signing the release with a throwaway certificate
-  mono-mcs mono-runtime mono-devel  # the release's .NET assembly (C# 7, the 4.6.2 profile); xbuild for the package's consumer test
+  mono-mcs mono-runtime mono-devel  # xbuild (and its mcs) for the package's packages.config consumer, run under mono
   nuget                 # the package's test installs it from a local feed
   python3-pip python3-setuptools python3-wheel  # the install makes the release's Python wheel
 )
 # The host packages, tested in real runtimes against the replay library (preset native).
 hosts_packages=(
-  mono-mcs mono-runtime mono-devel  # C# 7 compiler, the runtime and the .NET Framework 4.6.2 profile
+  mono-mcs mono-runtime mono-devel  # mono runs the net462 assembly's tests (the .NET SDK, not a Debian package, builds it)
+  libicu72 libgssapi-krb5-2 ca-certificates  # what the .NET SDK (not a Debian package: see the README) needs to run and restore
   nuget                             # installing the NuGet package from a local feed
   python3-pip python3-setuptools python3-wheel  # building the wheel and installing it for win_amd64
   mypy                                          # checking the Python package's type hints (--strict)

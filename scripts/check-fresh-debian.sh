@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the README's two commands the way a new user meets them: a clean clone of this
 # repository in a fresh Debian 12 root file system where nothing was installed by hand, running
-# scripts/run-probe.sh and then scripts/run-tests.sh as root.
+# scripts/run-probe.sh and then scripts/run-tests.sh as root, with the .NET SDK of this machine
+# (which no Debian package provides) mounted read-only inside.
 #
 # Usage: scripts/check-fresh-debian.sh [WORK_DIR]      (default: /var/tmp/orv-fresh-debian)
 #
@@ -23,6 +24,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "check-fresh-debian.sh: run as root (debootstrap, chroot and mounts need it)" >&2
   exit 1
 fi
+if ! command -v dotnet >/dev/null 2>&1; then
+  echo "check-fresh-debian.sh: missing the .NET SDK 8 or later (dotnet on PATH), which the fresh root is given" >&2
+  exit 1
+fi
 mkdir -p "$work"
 
 # The file systems a chroot needs from the host, and their removal; nothing under the root may
@@ -33,7 +38,7 @@ mkdir -p "$work"
 mounted_under_root() { grep -q -e "^$root/" -e "^$root\$" <<<"$(findmnt -rn -o TARGET)"; }
 unmount_all() {
   local target
-  for target in "$root/dev/pts" "$root/dev" "$root/proc" "$root/sys" "$root"; do
+  for target in "$root/usr/share/dotnet" "$root/dev/pts" "$root/dev" "$root/proc" "$root/sys" "$root"; do
     if findmnt -rn "$target" >/dev/null 2>&1; then umount -R "$target" || umount -lR "$target"; fi
   done
 }
@@ -77,10 +82,22 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 [ -e "$root/etc/hostname" ] || echo debian >"$root/etc/hostname"
 mount_all
+# The .NET SDK is not a Debian package: the one of this machine, read-only, with this machine's
+# NuGet configuration and the certificates its feed is reached with, so that a restore inside
+# reaches the same feed.
+dotnet_root=$(dirname "$(readlink -f "$(command -v dotnet)")")
+mkdir -p "$root/usr/share/dotnet" "$root/root/.nuget/NuGet" "$root/opt/orv-host"
+mount --bind "$dotnet_root" "$root/usr/share/dotnet" && mount -o remount,bind,ro "$root/usr/share/dotnet"
+ln -sfn /usr/share/dotnet/dotnet "$root/usr/bin/dotnet"
+nuget_config=$HOME/.nuget/NuGet/NuGet.Config
+[ -f "$nuget_config" ] && cp "$nuget_config" "$root/root/.nuget/NuGet/NuGet.Config"
+cp /etc/ssl/certs/ca-certificates.crt "$root/opt/orv-host/ca-certificates.crt"
+dotnet_environment=(SSL_CERT_FILE=/opt/orv-host/ca-certificates.crt)
+while IFS= read -r setting; do dotnet_environment+=("$setting"); done < <(env | grep -E '^(DOTNET_|NUGET_)' || true)
 
 echo "running the README's two commands in $root (log: $work/run.log)"
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${dotnet_environment[@]}" \
   /bin/bash -c 'cd /root/OrvNativeSupport && scripts/run-probe.sh && scripts/run-tests.sh' >"$work/run.log" 2>&1 ||
   status=$?
 # Whatever the commands left running in the new root (a Wine server waiting out its timeout) is

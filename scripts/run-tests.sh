@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
+# The .NET SDK is not a Debian package, so bootstrap.sh cannot install it: without it nothing is built.
+if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | grep -qE '^([89]|[1-9][0-9]+)\.'; then
+  echo "run-tests.sh: missing the .NET SDK 8 or later (dotnet on PATH; see the README's .NET hosts)" >&2
+  exit 1
+fi
 scripts/bootstrap.sh all
 . scripts/require.sh
 orv_require cmake:cmake ninja:ninja-build gcc:gcc g++:g++ clang:clang clang++:clang nm:binutils x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \

@@ -60,7 +60,7 @@ namespace Orv.NativeSupport
             return true;
         }
 
-        private static string Latin(byte[] bytes, int offset, int count, char[] high)
+        private static string Latin(byte[] bytes, int offset, int count, char[]? high)
         {
             var text = new char[count];
             for (int i = 0; i < count; i++)

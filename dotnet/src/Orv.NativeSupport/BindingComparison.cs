@@ -55,8 +55,8 @@ namespace Orv.NativeSupport
                 throw new ArgumentNullException(nameof(current));
             }
 
-            var states = new ComparisonState[ComponentNames.AllBindings.Count];
-            foreach (BindingComponent component in ComponentNames.AllBindings)
+            var states = new ComparisonState[ComponentNames.BindingExportCount];
+            foreach (BindingComponent component in Components.Bindings)
             {
                 states[(int)component] = StateOf(stored[component], current[component]);
             }
@@ -84,7 +84,7 @@ namespace Orv.NativeSupport
         public override string ToString()
         {
             var lines = new List<string>();
-            foreach (BindingComponent component in ComponentNames.AllBindings)
+            foreach (BindingComponent component in Components.Bindings)
             {
                 lines.Add(ComponentNames.ExportName(component) + " " + StateName(this.states[(int)component]) + "\n");
             }

@@ -51,6 +51,10 @@ namespace Orv.NativeSupport
             return new BindingValue(Word(bytes, 0), Word(bytes, 8), Word(bytes, 16), Word(bytes, 24));
         }
 
+        /// <summary>The 32 bytes at <paramref name="bytes"/>.</summary>
+        internal static unsafe BindingValue FromPointer(byte* bytes) =>
+            new BindingValue(Word(bytes, 0), Word(bytes, 8), Word(bytes, 16), Word(bytes, 24));
+
         /// <summary>Reads 64 lowercase hexadecimal digits, as <see cref="ToString"/> writes them.</summary>
         /// <param name="text">The 64 digits, nothing before or after them.</param>
         /// <returns>The value.</returns>
@@ -76,7 +80,7 @@ namespace Orv.NativeSupport
         /// <param name="text">The text to read; may be null.</param>
         /// <param name="value">The value read, or <c>default</c> when the text is refused.</param>
         /// <returns><c>true</c> when the text is a binding value.</returns>
-        public static bool TryParse(string text, out BindingValue value)
+        public static bool TryParse(string? text, out BindingValue value)
         {
             value = default(BindingValue);
             if (text == null || text.Length != 2 * Length)
@@ -149,11 +153,22 @@ namespace Orv.NativeSupport
         /// <summary>Whether <paramref name="obj"/> is a <see cref="BindingValue"/> with the same bytes.</summary>
         /// <param name="obj">The object to compare with.</param>
         /// <returns><c>true</c> for an equal value.</returns>
-        public override bool Equals(object obj) => obj is BindingValue && this.Equals((BindingValue)obj);
+        public override bool Equals(object? obj) => obj is BindingValue other && this.Equals(other);
 
         /// <summary>A hash of the bytes.</summary>
         /// <returns>The hash code.</returns>
         public override int GetHashCode() => (this.word0 ^ this.word1 ^ this.word2 ^ this.word3).GetHashCode();
+
+        private static unsafe ulong Word(byte* bytes, int start)
+        {
+            ulong word = 0;
+            for (int i = 0; i < 8; i++)
+            {
+                word = (word << 8) | bytes[start + i];
+            }
+
+            return word;
+        }
 
         private static ulong Word(byte[] bytes, int start)
         {

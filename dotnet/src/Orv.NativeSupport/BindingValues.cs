@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.IO;
 using System.Text;
 
 namespace Orv.NativeSupport
@@ -19,7 +20,7 @@ namespace Orv.NativeSupport
     {
         internal const string Header = "orv-binding-values 1";
 
-        private readonly BindingValue?[] values = new BindingValue?[ComponentNames.AllBindings.Count];
+        private readonly BindingValue?[] values = new BindingValue?[ComponentNames.BindingExportCount];
 
         /// <summary>Values for some components; the others have none.</summary>
         /// <param name="values">The components that have a value, with it.</param>
@@ -72,6 +73,12 @@ namespace Orv.NativeSupport
                 throw new ArgumentNullException(nameof(text));
             }
 
+            // Every character is at least one byte: a longer string is refused before it is encoded.
+            if (text.Length > StoredTextParser.MaxLength)
+            {
+                throw StoredTextParser.TooLarge(null);
+            }
+
             // As the bytes a file of this text would hold: a character outside ASCII is reported
             // as its first UTF-8 byte.
             return ParseStoredText(new UTF8Encoding(false).GetBytes(text));
@@ -92,12 +99,44 @@ namespace Orv.NativeSupport
             return new BindingValues(StoredTextParser.Parse(bytes));
         }
 
+        /// <summary>Reads a stored text file strictly, reading no more than 64 KiB of it.</summary>
+        /// <param name="path">The file.</param>
+        /// <returns>The values it holds.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="path"/> is null.</exception>
+        /// <exception cref="FormatException">
+        /// The file is not a stored text; the message is the path, a colon and the problem, such as
+        /// <c>licence.txt: larger than 64 KiB, not a stored text</c>.
+        /// </exception>
+        /// <exception cref="IOException">The file cannot be opened or read.</exception>
+        public static BindingValues ReadStoredTextFile(string path)
+        {
+            if (path == null)
+            {
+                throw new ArgumentNullException(nameof(path));
+            }
+
+            byte[] bytes;
+            using (var file = new FileStream(path, FileMode.Open, FileAccess.Read, FileShare.Read))
+            {
+                bytes = StoredTextParser.ReadAtMost(file, path);
+            }
+
+            try
+            {
+                return new BindingValues(StoredTextParser.Parse(bytes));
+            }
+            catch (FormatException e)
+            {
+                throw new FormatException(path + ": " + e.Message, e);
+            }
+        }
+
         /// <summary>The stored text: nine lines, LF line ends, one final newline, ASCII only.</summary>
         /// <returns>The text to store; write it as it is (any ASCII-compatible encoding gives the same bytes).</returns>
         public string ToStoredText()
         {
             var text = new StringBuilder(Header).Append('\n');
-            foreach (BindingComponent component in ComponentNames.AllBindings)
+            foreach (BindingComponent component in Components.Bindings)
             {
                 BindingValue? value = this.values[(int)component];
                 text.Append(ComponentNames.ExportName(component)).Append(' ')
@@ -107,8 +146,5 @@ namespace Orv.NativeSupport
             return text.ToString();
         }
 
-        /// <summary>The stored text.</summary>
-        /// <returns>The same as <see cref="ToStoredText"/>.</returns>
-        public override string ToString() => this.ToStoredText();
     }
 }

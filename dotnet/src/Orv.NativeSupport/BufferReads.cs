@@ -1,100 +1,83 @@
-using System;
-
 namespace Orv.NativeSupport
 {
     /// <summary>
-    /// Calls an export twice, on buffers prefilled with different bytes, and so tells what it
-    /// wrote from what it left: a byte it wrote is the same in both buffers, one it left is not.
+    /// One call of a buffer export, on 32 zeroed bytes followed by 32 guard bytes: a value is
+    /// what the export wrote there, and a write into the guard is a fault of the library.
     /// </summary>
-    internal static class BufferReads
+    internal static unsafe class BufferReads
     {
-        private const byte FirstFill = 0x00;
-        private const byte SecondFill = 0xFF;
+        internal const int GuardLength = 32;
 
-        /// <summary>The 32 bytes, or null when the export wrote nothing.</summary>
-        /// <exception cref="InvalidOperationException">The two calls disagree beyond the export's rules.</exception>
-        internal static BindingValue? ReadBinding(string exportName, Action<byte[]> export)
+        // Not zero: a terminating zero written one byte too far, the usual overrun, shows too.
+        internal const byte GuardByte = 0xA5;
+
+        /// <summary>The 32 bytes, or null when all 32 are zero (the export wrote nothing).</summary>
+        /// <remarks>
+        /// A binding value is a SHA-256 digest, and no input is expected to give 32 zero bytes
+        /// (a chance of 2^-256), so zero bytes throughout can only be the buffer as it was given.
+        /// </remarks>
+        /// <exception cref="System.InvalidOperationException">The export wrote past its 32 bytes.</exception>
+        internal static BindingValue? ReadBinding(NativeExports exports, BufferExport export)
         {
-            byte[] first = Call(export, FirstFill);
-            byte[] second = Call(export, SecondFill);
-            if (IsFilled(first, 0, FirstFill) && IsFilled(second, 0, SecondFill))
+            byte* buffer = stackalloc byte[BindingValue.Length + GuardLength];
+            Call(exports, export, buffer);
+            for (int i = 0; i < BindingValue.Length; i++)
             {
-                return null;
-            }
-
-            if (CommonPrefix(first, second) != BindingValue.Length)
-            {
-                // A binding export writes all 32 bytes or none, and the same bytes each time.
-                throw Disagreement(exportName, first, second);
-            }
-
-            return BindingValue.FromBytes(first);
-        }
-
-        /// <summary>The bytes written from the start of the buffer, or null when none were.</summary>
-        /// <exception cref="InvalidOperationException">The two calls disagree beyond the export's rules.</exception>
-        internal static byte[] ReadDisplay(string exportName, Action<byte[]> export)
-        {
-            byte[] first = Call(export, FirstFill);
-            byte[] second = Call(export, SecondFill);
-            int written = CommonPrefix(first, second);
-            if (!IsFilled(first, written, FirstFill) || !IsFilled(second, written, SecondFill))
-            {
-                // A display export writes one run from byte 0 and nothing after it; anything
-                // else is another text on the second call, or a fault.
-                throw Disagreement(exportName, first, second);
-            }
-
-            if (written == 0)
-            {
-                return null;
-            }
-
-            var text = new byte[written];
-            Array.Copy(first, text, written);
-            return text;
-        }
-
-        private static byte[] Call(Action<byte[]> export, byte fill)
-        {
-            var buffer = new byte[BindingValue.Length];
-            for (int i = 0; i < buffer.Length; i++)
-            {
-                buffer[i] = fill;
-            }
-
-            export(buffer);
-            return buffer;
-        }
-
-        private static bool IsFilled(byte[] buffer, int start, byte fill)
-        {
-            for (int i = start; i < buffer.Length; i++)
-            {
-                if (buffer[i] != fill)
+                if (buffer[i] != 0)
                 {
-                    return false;
+                    return BindingValue.FromPointer(buffer);
                 }
             }
 
-            return true;
+            return null;
         }
 
-        private static int CommonPrefix(byte[] first, byte[] second)
+        /// <summary>The bytes before the first zero, or null when there are none.</summary>
+        /// <exception cref="System.InvalidOperationException">The export wrote past its 32 bytes.</exception>
+        internal static byte[]? ReadDisplay(NativeExports exports, BufferExport export)
         {
-            int n = 0;
-            while (n < first.Length && first[n] == second[n])
+            byte* buffer = stackalloc byte[BindingValue.Length + GuardLength];
+            Call(exports, export, buffer);
+            int length = 0;
+            while (length < BindingValue.Length && buffer[length] != 0)
             {
-                n++;
+                length++;
             }
 
-            return n;
+            if (length == 0)
+            {
+                return null;
+            }
+
+            var text = new byte[length];
+            for (int i = 0; i < length; i++)
+            {
+                text[i] = buffer[i];
+            }
+
+            return text;
         }
 
-        private static InvalidOperationException Disagreement(string exportName, byte[] first, byte[] second) =>
-            new InvalidOperationException(
-                exportName + " gave two answers that no machine gives (buffer prefilled with 00: "
-                + BitConverter.ToString(first) + "; with FF: " + BitConverter.ToString(second)
-                + "). Call it again; if it persists, the DLL is not a genuine OrvNativeSupportX64.dll.");
+        private static void Call(NativeExports exports, BufferExport export, byte* buffer)
+        {
+            for (int i = 0; i < BindingValue.Length; i++)
+            {
+                buffer[i] = 0;
+            }
+
+            for (int i = BindingValue.Length; i < BindingValue.Length + GuardLength; i++)
+            {
+                buffer[i] = GuardByte;
+            }
+
+            exports.Call(export, buffer);
+            for (int i = BindingValue.Length; i < BindingValue.Length + GuardLength; i++)
+            {
+                if (buffer[i] != GuardByte)
+                {
+                    throw new System.InvalidOperationException(export + " wrote past the 32 bytes of its buffer");
+                }
+            }
+        }
     }
 }

@@ -1,5 +1,4 @@
 using System;
-using System.Collections.Generic;
 
 namespace Orv.NativeSupport
 {
@@ -17,21 +16,8 @@ namespace Orv.NativeSupport
             "GetDisplayComputerName", "GetDisplayLocalIpV4", "GetDisplayUserName",
         };
 
-        // Read-only wrappers: a bare array could be cast back and changed by any caller.
-
-        /// <summary>The eight binding components in the order of the exports' ordinals.</summary>
-        public static IReadOnlyList<BindingComponent> AllBindings { get; } = Array.AsReadOnly(new[]
-        {
-            BindingComponent.Bios, BindingComponent.HardDrive, BindingComponent.MacAddress,
-            BindingComponent.MotherBoard, BindingComponent.Processor, BindingComponent.UserName,
-            BindingComponent.Video, BindingComponent.Windows,
-        });
-
-        /// <summary>The three display components in the order of the exports' ordinals.</summary>
-        public static IReadOnlyList<DisplayComponent> AllDisplays { get; } = Array.AsReadOnly(new[]
-        {
-            DisplayComponent.ComputerName, DisplayComponent.LocalIpV4, DisplayComponent.UserName,
-        });
+        internal const int BindingExportCount = 8;
+        internal const int DisplayExportCount = 3;
 
         /// <summary>The name of the export that gives <paramref name="component"/>'s value, such as <c>GetBindingBios</c>.</summary>
         /// <param name="component">One of the eight binding components.</param>
@@ -67,9 +53,9 @@ namespace Orv.NativeSupport
         /// <param name="exportName">An export name such as <c>GetBindingProcessor</c>.</param>
         /// <param name="component">The component, when the name is one of the eight.</param>
         /// <returns><c>true</c> when the name is a binding export's.</returns>
-        public static bool TryParseBinding(string exportName, out BindingComponent component)
+        public static bool TryParseBinding(string? exportName, out BindingComponent component)
         {
-            int index = Array.IndexOf(BindingExports, exportName);
+            int index = exportName == null ? -1 : Array.IndexOf(BindingExports, exportName);
             component = (BindingComponent)Math.Max(index, 0);
             return index >= 0;
         }

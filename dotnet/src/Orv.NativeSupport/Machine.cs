@@ -1,17 +1,23 @@
 using System;
-using System.Collections.Generic;
 
 namespace Orv.NativeSupport
 {
     /// <summary>
     /// Reads this machine's values from <c>OrvNativeSupportX64.dll</c>, which is loaded from this
-    /// assembly's folder or the system folder only, never through PATH.
+    /// assembly's folder or the system folder only, never through PATH, a variable or a search
+    /// path of the host's choosing.
     /// </summary>
     /// <remarks>
     /// <para>
-    /// Every member may be called on any thread, at the same time as others. The process must
-    /// be 64-bit; in a 32-bit one every member throws <see cref="PlatformNotSupportedException"/>
-    /// before anything loads the DLL.
+    /// Each read calls each export it needs once. Every member may be called on any thread, at
+    /// the same time as others. The process must be 64-bit; in a 32-bit one every member throws
+    /// <see cref="PlatformNotSupportedException"/> before anything loads the DLL.
+    /// </para>
+    /// <para>
+    /// The library found is refused, before any value is read, when it is the replay build
+    /// (which answers from a recorded machine, for tests): every member then throws
+    /// <see cref="InvalidOperationException"/> naming the file. Tests read the replay build
+    /// through <see cref="NativeSupportLibrary.Load(string)"/>.
     /// </para>
     /// <para>
     /// The board and firmware values (<see cref="BindingComponent.MotherBoard"/>,
@@ -33,50 +39,17 @@ namespace Orv.NativeSupport
         /// <returns>The values.</returns>
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
-        /// <exception cref="InvalidOperationException">An export gave two answers that no machine gives.</exception>
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build, or an export wrote past the 32 bytes of its buffer.</exception>
         /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
-        public static MachineValues ReadAll()
-        {
-            LoadedLibrary library = LoadedLibrary.Get();
-            BindingValues bindings = ReadBindings();
-            var written = new Dictionary<DisplayComponent, byte[]>();
-            bool needsCodePage = false;
-            foreach (DisplayComponent component in ComponentNames.AllDisplays)
-            {
-                byte[] bytes = ReadDisplayBytes(component);
-                if (bytes != null)
-                {
-                    written.Add(component, bytes);
-                    needsCodePage |= !AnsiDecoding.IsAscii(bytes, 0, bytes.Length);
-                }
-            }
-
-            int codePage = needsCodePage ? library.AnsiCodePage() : 0;
-            var displays = new Dictionary<DisplayComponent, DisplayText>();
-            foreach (KeyValuePair<DisplayComponent, byte[]> pair in written)
-            {
-                displays.Add(pair.Key, new DisplayText(pair.Value, codePage));
-            }
-
-            return new MachineValues(bindings, displays, IsVirtualMachine());
-        }
+        public static MachineValues ReadAll() => Reader().ReadAll();
 
         /// <summary>The eight binding values, as a host stores and compares them.</summary>
         /// <returns>The values.</returns>
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
-        /// <exception cref="InvalidOperationException">An export gave two answers that no machine gives.</exception>
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build, or an export wrote past the 32 bytes of its buffer.</exception>
         /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
-        public static BindingValues ReadBindings()
-        {
-            var values = new BindingValue?[ComponentNames.AllBindings.Count];
-            foreach (BindingComponent component in ComponentNames.AllBindings)
-            {
-                values[(int)component] = ReadBinding(component);
-            }
-
-            return new BindingValues(values);
-        }
+        public static BindingValues ReadBindings() => Reader().ReadBindings();
 
         /// <summary>One binding value.</summary>
         /// <param name="component">The component.</param>
@@ -84,19 +57,12 @@ namespace Orv.NativeSupport
         /// <exception cref="ArgumentOutOfRangeException">The value is not a defined component.</exception>
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
-        /// <exception cref="InvalidOperationException">The export gave two answers that no machine gives.</exception>
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build, or the export wrote past the 32 bytes of its buffer.</exception>
         /// <exception cref="System.Runtime.InteropServices.COMException">The board or BIOS value could not join a COM apartment on this thread (<c>CoInitializeEx</c> failed; E_OUTOFMEMORY comes as <see cref="OutOfMemoryException"/>).</exception>
         public static BindingValue? ReadBinding(BindingComponent component)
         {
-            string name = ComponentNames.ExportName(component);
-            LoadedLibrary library = LoadedLibrary.Get();
-            Action<byte[]> export = BindingExport(component);
-            Func<BindingValue?> read = () => BufferReads.ReadBinding(name, export);
-            bool usesWmi = component == BindingComponent.MotherBoard || component == BindingComponent.Bios;
-
-            // The replay library answers WMI whatever the thread did with COM, and under mono
-            // there is no ole32 to call.
-            return usesWmi && !library.IsReplay ? ComScope.Run(new Ole32Apartment(), read) : read();
+            ComponentNames.ExportName(component);
+            return Reader().ReadBinding(component);
         }
 
         /// <summary>One display text.</summary>
@@ -105,59 +71,28 @@ namespace Orv.NativeSupport
         /// <exception cref="ArgumentOutOfRangeException">The value is not a defined component.</exception>
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
-        /// <exception cref="InvalidOperationException">The export gave two answers that no machine gives.</exception>
-        public static DisplayText ReadDisplay(DisplayComponent component)
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build, or the export wrote past the 32 bytes of its buffer.</exception>
+        public static DisplayText? ReadDisplay(DisplayComponent component)
         {
-            LoadedLibrary library = LoadedLibrary.Get();
-            byte[] bytes = ReadDisplayBytes(component);
-            if (bytes == null)
-            {
-                return null;
-            }
-
-            return new DisplayText(bytes, AnsiDecoding.IsAscii(bytes, 0, bytes.Length) ? 0 : library.AnsiCodePage());
+            ComponentNames.ExportName(component);
+            return Reader().ReadDisplay(component);
         }
+
+        /// <summary>The DLL's hypervisor flag as it gives it.</summary>
+        /// <returns>0x80000000 when the processor announces a hypervisor, else 0.</returns>
+        /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
+        /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build.</exception>
+        [CLSCompliant(false)]
+        public static uint ReadVirtualMachineFlag() => Reader().ReadVirtualMachineFlag();
 
         /// <summary>Whether the processor announces that it runs under a hypervisor.</summary>
         /// <returns><c>true</c> when the DLL's flag is not zero (it is 0x80000000 then, never 1).</returns>
         /// <exception cref="PlatformNotSupportedException">The process is not 64-bit.</exception>
         /// <exception cref="DllNotFoundException">OrvNativeSupportX64.dll is neither beside this assembly nor in the system folder.</exception>
-        public static bool IsVirtualMachine()
-        {
-            LoadedLibrary.Get();
-            return NativeMethods.IsVirtualMachine() != 0;
-        }
+        /// <exception cref="InvalidOperationException">The DLL found is the replay build.</exception>
+        public static bool IsVirtualMachine() => Reader().ReadVirtualMachineFlag() != 0;
 
-        internal static byte[] ReadDisplayBytes(DisplayComponent component)
-        {
-            string name = ComponentNames.ExportName(component);
-            LoadedLibrary.Get();
-            return BufferReads.ReadDisplay(name, DisplayExport(component));
-        }
-
-        private static Action<byte[]> BindingExport(BindingComponent component)
-        {
-            switch (component)
-            {
-                case BindingComponent.Bios: return NativeMethods.GetBindingBios;
-                case BindingComponent.HardDrive: return NativeMethods.GetBindingHardDrive;
-                case BindingComponent.MacAddress: return NativeMethods.GetBindingMacAddress;
-                case BindingComponent.MotherBoard: return NativeMethods.GetBindingMotherBoard;
-                case BindingComponent.Processor: return NativeMethods.GetBindingProcessor;
-                case BindingComponent.UserName: return NativeMethods.GetBindingUserName;
-                case BindingComponent.Video: return NativeMethods.GetBindingVideo;
-                default: return NativeMethods.GetBindingWindows;
-            }
-        }
-
-        private static Action<byte[]> DisplayExport(DisplayComponent component)
-        {
-            switch (component)
-            {
-                case DisplayComponent.ComputerName: return NativeMethods.GetDisplayComputerName;
-                case DisplayComponent.LocalIpV4: return NativeMethods.GetDisplayLocalIpV4;
-                default: return NativeMethods.GetDisplayUserName;
-            }
-        }
+        private static MachineReader Reader() => MachineReader.For(ProductionLibrary.Get());
     }
 }

@@ -30,7 +30,7 @@ namespace Orv.NativeSupport
         // first one is reported, as the other readers of a policy report it.
         private MatchPolicy(int minimumEqual, IEnumerable<BindingComponent> required)
         {
-            if (minimumEqual < 0 || minimumEqual > ComponentNames.AllBindings.Count)
+            if (minimumEqual < 0 || minimumEqual > ComponentNames.BindingExportCount)
             {
                 throw new ArgumentException("minimumEqual must be from 0 to 8");
             }
@@ -38,7 +38,7 @@ namespace Orv.NativeSupport
             var components = new List<BindingComponent>();
             foreach (BindingComponent component in required)
             {
-                if ((int)component < 0 || (int)component >= ComponentNames.AllBindings.Count)
+                if ((int)component < 0 || (int)component >= ComponentNames.BindingExportCount)
                 {
                     throw new ArgumentException("unknown component \"" + (int)component + "\"");
                 }

@@ -1,63 +1,57 @@
+using System;
 using System.Runtime.InteropServices;
 
 namespace Orv.NativeSupport
 {
-    /// <summary>The DLL's twelve exports and the few Windows calls this assembly makes, declared with their C types.</summary>
-    internal static class NativeMethods
+    /// <summary>
+    /// The Windows calls this assembly makes and, for .NET Framework, the production DLL's twelve
+    /// exports imported by name (so loaded from this assembly's folder or System32 only). Every
+    /// buffer export takes a pointer to a buffer of at least 32 bytes.
+    /// </summary>
+    /// <remarks>
+    /// On .NET 8 and later the imports are generated at build time (<c>LibraryImport</c>): no
+    /// marshalling stub is made at run time, so the assembly trims and compiles ahead of time.
+    /// </remarks>
+    internal static unsafe partial class NativeMethods
     {
         internal const string Library = "OrvNativeSupportX64.dll";
 
-        // A byte[] is blittable: the marshaller pins it and passes its first element, so the DLL
-        // writes straight into the managed array. Every array handed in holds 32 bytes.
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingBios([In, Out] byte[] buffer32);
+        // Only the replay build (recorded machines, for tests) has this export; the real DLL
+        // never does, which is how a production read tells the two apart.
+        internal const string ReplayMarker = "OrvReplayAnsiCodePage";
 
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingHardDrive([In, Out] byte[] buffer32);
+#if NET8_0_OR_GREATER
+        // The DLL's own exports are called through the handle ProductionLibrary judged (LoadedExports).
+        [LibraryImport("kernel32.dll")] internal static partial uint GetACP();
 
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingMacAddress([In, Out] byte[] buffer32);
+        [LibraryImport("ole32.dll")] internal static partial int CoInitializeEx(IntPtr reserved, uint coInit);
 
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingMotherBoard([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingProcessor([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingUserName([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingVideo([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetBindingWindows([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetDisplayComputerName([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetDisplayLocalIpV4([In, Out] byte[] buffer32);
-
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern void GetDisplayUserName([In, Out] byte[] buffer32);
+        [LibraryImport("ole32.dll")] internal static partial void CoUninitialize();
+#else
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingBios(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingHardDrive(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingMacAddress(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingMotherBoard(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingProcessor(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingUserName(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingVideo(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetBindingWindows(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetDisplayComputerName(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetDisplayLocalIpV4(byte* buffer);
+        [DllImport(Library, ExactSpelling = true)] internal static extern void GetDisplayUserName(byte* buffer);
 
         // C `unsigned int`, 0x80000000 or 0: a bool return would read 0x80000000 as false.
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern uint IsVirtualMachine();
+        [DllImport(Library, ExactSpelling = true)] internal static extern uint IsVirtualMachine();
 
-        // Only the replay library (recorded machines, for tests) has this export; the real DLL
-        // never does, which is how the two are told apart.
-        [DllImport(Library, ExactSpelling = true)]
-        internal static extern uint OrvReplayAnsiCodePage();
+        // Declared only to be resolved (Marshal.Prelink), never called: the replay build ends
+        // the process when a call needs a section its snapshot lacks.
+        [DllImport(Library, EntryPoint = ReplayMarker, ExactSpelling = true)] internal static extern uint ReplayMarkerExport();
 
-        [DllImport("kernel32.dll", ExactSpelling = true)]
-        internal static extern uint GetACP();
+        [DllImport("kernel32.dll", ExactSpelling = true)] internal static extern uint GetACP();
 
-        [DllImport("ole32.dll", ExactSpelling = true)]
-        internal static extern int CoInitializeEx(System.IntPtr reserved, uint coInit);
+        [DllImport("ole32.dll", ExactSpelling = true)] internal static extern int CoInitializeEx(IntPtr reserved, uint coInit);
 
-        [DllImport("ole32.dll", ExactSpelling = true)]
-        internal static extern void CoUninitialize();
+        [DllImport("ole32.dll", ExactSpelling = true)] internal static extern void CoUninitialize();
+#endif
     }
 }

@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.IO;
 using System.Text;
 
 namespace Orv.NativeSupport
@@ -12,10 +13,18 @@ namespace Orv.NativeSupport
     /// </summary>
     internal static class StoredTextParser
     {
+        // A stored text is under a kilobyte; anything past this is refused before more is read.
+        internal const int MaxLength = 64 * 1024;
+
         private const int LineCount = 9;
 
         internal static BindingValue?[] Parse(byte[] bytes)
         {
+            if (bytes.Length > MaxLength)
+            {
+                throw TooLarge(null);
+            }
+
             if (bytes.Length == 0)
             {
                 throw Problem(1, "the text is empty");
@@ -45,8 +54,8 @@ namespace Orv.NativeSupport
             string[] lines = Encoding.ASCII.GetString(bytes, 0, bytes.Length - 1).Split('\n');
             CheckHeader(lines[0]);
 
-            var values = new BindingValue?[ComponentNames.AllBindings.Count];
-            foreach (BindingComponent component in ComponentNames.AllBindings)
+            var values = new BindingValue?[ComponentNames.BindingExportCount];
+            foreach (BindingComponent component in Components.Bindings)
             {
                 int number = (int)component + 2;
                 values[(int)component] = ReadValueLine(lines, number, ComponentNames.ExportName(component));
@@ -58,6 +67,31 @@ namespace Orv.NativeSupport
             }
 
             return values;
+        }
+
+        /// <summary>The refusal of a text over 64 KiB, prefixed by the path where one was given.</summary>
+        internal static FormatException TooLarge(string? path) =>
+            new FormatException((path == null ? string.Empty : path + ": ") + "larger than 64 KiB, not a stored text");
+
+        /// <summary>The whole of <paramref name="stream"/>, or the refusal once it holds more than 64 KiB.</summary>
+        internal static byte[] ReadAtMost(Stream stream, string path)
+        {
+            var buffer = new byte[MaxLength + 1];
+            int length = 0;
+            int read;
+            while (length < buffer.Length && (read = stream.Read(buffer, length, buffer.Length - length)) > 0)
+            {
+                length += read;
+            }
+
+            if (length > MaxLength)
+            {
+                throw TooLarge(path);
+            }
+
+            var bytes = new byte[length];
+            Array.Copy(buffer, bytes, length);
+            return bytes;
         }
 
         private static void CheckHeader(string first)
@@ -87,8 +121,8 @@ namespace Orv.NativeSupport
             // The name, one space and one word: an empty value or a second space is a line of
             // another shape, not a bad value.
             string line = lines[number - 1];
-            string value = line.StartsWith(name + " ", StringComparison.Ordinal) ? line.Substring(name.Length + 1) : null;
-            if (string.IsNullOrEmpty(value) || value.IndexOf(' ') >= 0)
+            string? value = line.StartsWith(name + " ", StringComparison.Ordinal) ? line.Substring(name.Length + 1) : null;
+            if (value == null || value.Length == 0 || value.IndexOf(' ') >= 0)
             {
                 throw Problem(number, expected);
             }

@@ -16,7 +16,7 @@ namespace Orv.NativeSupport.Tests
             return bytes;
         }
 
-        internal static string Of(byte[] bytes)
+        internal static string? Of(byte[]? bytes)
         {
             if (bytes == null)
             {
@@ -26,7 +26,7 @@ namespace Orv.NativeSupport.Tests
             var text = new StringBuilder();
             foreach (byte b in bytes)
             {
-                text.Append(b.ToString("x2"));
+                text.Append(b.ToString("x2", System.Globalization.CultureInfo.InvariantCulture));
             }
 
             return text.ToString();
