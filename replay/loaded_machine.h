@@ -16,7 +16,7 @@ struct LoadedMachine {
   LoadedMachine& operator=(const LoadedMachine&) = delete;
 
   const Snapshot snapshot;
-  const std::string source;  // the file's path as the host gave it, for messages
+  const std::string source;  // the file's path as the host gave it, shown as messages show it (ShownPath)
   const EmulatedPlatform platform;  // over `snapshot`, declared before it
 };
 

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "file_path.h"
 #include "platform/emulated/export_sections.h"
 #include "replay/replay_process.h"
 #include "replay/replay_stop.h"
+#include "snapshot_json.h"
 
 namespace orv::replay {
 namespace {
@@ -24,9 +26,9 @@ MachineRef LoadFromVariable() {
     Stop({kSnapshotVariable, " is not set; it must name a machine snapshot file (orvprobe --record makes one)"});
   }
   if (path->empty()) Stop({kSnapshotVariable, " is empty; it must name a machine snapshot file"});
-  SnapshotLoadResult loaded = LoadSnapshotAtPath(*path);
+  SnapshotLoadResult loaded = LoadSnapshotFile(*path);
   if (!loaded.snapshot) Stop({kSnapshotVariable, ": ", loaded.error});
-  return std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), *path);
+  return std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), ShownPath(*path));
 }
 
 std::string JoinedSectionNames(const std::vector<std::string_view>& names) {
@@ -51,9 +53,9 @@ MachineRef MachineAnswering(std::string_view exportName) {
 }
 
 std::optional<std::string> LoadMachine(const std::string& utf8Path) {
-  SnapshotLoadResult loaded = LoadSnapshotAtPath(utf8Path);
+  SnapshotLoadResult loaded = LoadSnapshotFile(utf8Path);
   if (!loaded.snapshot) return std::move(loaded.error);
-  Holder().Publish(std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), utf8Path));
+  Holder().Publish(std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), ShownPath(utf8Path)));
   return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 
 #include "export_calls.h"
 #include "out_of_memory_guard.h"
+#include "replay/message_cut.h"
 #include "replay/replay_machine.h"
 #include "replay/replay_process.h"
 
@@ -35,16 +36,12 @@ void RunReplayBufferExport(std::string_view exportName, orv::BufferExportCall ca
   AnswerFromMachine(exportName, [&](const orv::replay::LoadedMachine& machine) { call(machine.platform.view(), buffer); });
 }
 
-// Cut at the last whole UTF-8 character that fits with the terminating zero, so that a host
-// decoding the message never meets half a character.
+// Cut to fit with the terminating zero, as the stop line is cut.
 void CopyMessage(std::string_view text, char* message, unsigned messageSize) noexcept {
   if (message == nullptr || messageSize == 0) return;
-  std::size_t count = std::min<std::size_t>(text.size(), messageSize - 1);
-  if (count < text.size()) {
-    while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) --count;
-  }
-  std::copy_n(text.data(), count, message);
-  message[count] = '\0';
+  const std::string_view fits = orv::replay::CutAtCharacter(text, messageSize - 1);
+  std::copy(fits.begin(), fits.end(), message);
+  message[fits.size()] = '\0';
 }
 
 }  // namespace

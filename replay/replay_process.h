@@ -1,12 +1,10 @@
 #pragma once
-// What the replay library asks of the process it is loaded into: the snapshot variable, the
-// snapshot file, and the way it stops. One binding per system (platform/posix, platform/win32).
+// What the replay library asks of the process it is loaded into: the snapshot variable and the
+// way it stops. One binding per system (replay_process_posix.cpp, replay_process_win32.cpp).
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "snapshot_json.h"
 
 namespace orv::replay {
 
@@ -16,11 +14,9 @@ inline constexpr std::string_view kSnapshotVariable = "ORV_SNAPSHOT";
 // export of the real library ever causes.
 inline constexpr int kStopStatus = 70;
 
-// The value of ORV_SNAPSHOT, in UTF-8; nullopt when the variable is not set.
+// The value of ORV_SNAPSHOT as path text (file_path.h), which names the same file however it is
+// spelt; nullopt when the variable is not set.
 [[nodiscard]] std::optional<std::string> ReadSnapshotVariable();
-
-// Reads the snapshot file at a UTF-8 path; its errors start with the path.
-[[nodiscard]] SnapshotLoadResult LoadSnapshotAtPath(const std::string& utf8Path);
 
 // Writes `line` (which ends with a newline) to standard error and ends the process with
 // kStopStatus at once: no static destructor or exit handler runs, since other threads may be

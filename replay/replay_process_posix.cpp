@@ -19,8 +19,6 @@ std::optional<std::string> ReadSnapshotVariable() {
   return std::string(value);
 }
 
-SnapshotLoadResult LoadSnapshotAtPath(const std::string& utf8Path) { return LoadSnapshotFile(utf8Path); }
-
 void WriteLineAndStop(std::string_view line) noexcept {
   const char* next = line.data();
   std::size_t left = line.size();

@@ -1,9 +1,8 @@
 // The replay library's process on Windows. Paths and the environment are UTF-16 there: the
-// variable is read with GetEnvironmentVariableW and files are opened by their UTF-16 path, so
-// that a snapshot in a folder named outside the ANSI code page is still found. Linked only into
-// the replay DLL, never into the production one.
+// variable is read with GetEnvironmentVariableW, never through the ANSI code page, so that a
+// snapshot in a folder named outside it is still found. Linked only into the replay DLL, never
+// into the production one.
 
-#include <filesystem>
 #include <string>
 
 #include "out_of_memory.h"
@@ -30,17 +29,12 @@ std::optional<std::string> ReadSnapshotVariable() {
     // Too small, the answer is the size needed with the terminating zero; the variable may also
     // grow between two calls, so ask again until the value fits.
     if (length < value.size()) {
-      // Unpaired surrogates, which no UTF-8 text can hold, become U+FFFD.
-      return Utf16ToUtf8(std::u16string(value.begin(), value.begin() + length));
+      // Generalized UTF-8, so that a name holding a lone surrogate still opens; messages show
+      // such a name escaped.
+      return Utf16ToGeneralizedUtf8(std::u16string(value.begin(), value.begin() + length));
     }
     value.resize(length);
   }
-}
-
-SnapshotLoadResult LoadSnapshotAtPath(const std::string& utf8Path) {
-  const std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8Path);
-  if (!utf16) return {std::nullopt, utf8Path + ": the path is not UTF-8"};
-  return LoadSnapshotFile(std::filesystem::path(*utf16), utf8Path);
 }
 
 // TerminateProcess rather than _Exit: msvcrt's _exit goes through ExitProcess, which detaches

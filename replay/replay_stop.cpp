@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "replay/message_cut.h"
 #include "replay/replay_process.h"
 
 namespace orv::replay {
@@ -13,13 +14,13 @@ constexpr std::string_view kCutMark = "...";
 
 class LineBuffer {
  public:
-  // Room is kept for the cut mark and the newline, so they always fit.
+  // Room is kept for the cut mark and the newline, so they always fit; a piece that does not
+  // fit whole is cut before a character, and nothing is added after it.
   void Append(std::string_view text) {
-    for (const char c : text) {
-      if (used_ + kCutMark.size() + 1 >= bytes_.size()) {
-        cut_ = true;
-        return;
-      }
+    if (cut_) return;
+    const std::string_view fits = CutAtCharacter(text, bytes_.size() - kCutMark.size() - 1 - used_);
+    cut_ = fits.size() < text.size();
+    for (const char c : fits) {
       const auto byte = static_cast<unsigned char>(c);
       bytes_[used_++] = (byte < 0x20 || byte == 0x7F) ? '?' : c;
     }

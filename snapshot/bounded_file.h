@@ -4,12 +4,16 @@
 // read in whole.
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+
+#include "file_path.h"
 
 namespace orv {
 
-enum class FileReadFault { None, CannotOpen, TooLarge, CannotRead };
+enum class FileReadFault { None, NotUtf8Path, CannotOpen, TooLarge, CannotRead };
 
 struct BoundedFileRead {
   std::string bytes;  // the whole file when fault is None
@@ -17,12 +21,12 @@ struct BoundedFileRead {
 };
 
 // In binary, so that every byte reaches the caller as the file holds it (the C runtime on
-// Windows would drop the CR of each CR LF). `path` is a narrow path, opened as the C runtime
-// opens one (on Windows through the ANSI code page), or a std::filesystem::path in the system's
-// own form.
-template <class FilePath>
-[[nodiscard]] BoundedFileRead ReadBoundedFile(const FilePath& path, std::size_t maxSize) {
-  std::ifstream file(path, std::ios::binary);
+// Windows would drop the CR of each CR LF). The path is text (file_path.h), opened in the
+// system's own form: on Windows by its UTF-16 name, never through the ANSI code page.
+[[nodiscard]] inline BoundedFileRead ReadBoundedFile(std::string_view pathText, std::size_t maxSize) {
+  const std::optional<std::filesystem::path> path = FileSystemPath(pathText);
+  if (!path) return {{}, FileReadFault::NotUtf8Path};
+  std::ifstream file(*path, std::ios::binary);
   if (!file) return {{}, FileReadFault::CannotOpen};
   BoundedFileRead read;
   char chunk[65536];

@@ -2,7 +2,7 @@
 // The JSON form of a machine snapshot (docs/snapshot-format.md): reading it into the in-memory
 // model that the emulated platform replays, and writing the model back out.
 
-#include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,10 @@
 #include "platform/emulated/snapshot.h"
 
 namespace orv {
+
+// Far above any real snapshot (a storage descriptor is at most 10000 bytes), low enough that a
+// wrong file named by mistake is refused before it is read into memory whole.
+inline constexpr std::size_t kMaxSnapshotFileSize = 64u * 1024 * 1024;
 
 struct SnapshotLoadResult {
   std::optional<Snapshot> snapshot;  // set when the document is valid
@@ -19,13 +23,10 @@ struct SnapshotLoadResult {
 // Reads a whole document. A document with any error is rejected whole; nothing throws out of it.
 [[nodiscard]] SnapshotLoadResult ParseSnapshot(std::string_view json);
 
-// As ParseSnapshot, over a file's bytes. Every error starts with the file's path: "<file path>:
-// cannot open the file", or "<file path>: <member path>: <what is wrong>" for the content.
+// As ParseSnapshot, over the bytes of the file at a path given as text (file_path.h: UTF-8, on
+// Windows opened by its UTF-16 name). Every error starts with the path as ShownPath shows it:
+// "<file path>: cannot open the file", or "<file path>: <member path>: <what is wrong>".
 [[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::string& path);
-
-// As above for a path in the system's own form (on Windows a UTF-16 path, which reaches every
-// file, where a narrow one goes through the ANSI code page); errors start with `shownPath`.
-[[nodiscard]] SnapshotLoadResult LoadSnapshotFile(const std::filesystem::path& file, const std::string& shownPath);
 
 // Pretty JSON (UTF-8, two-space indent) with every member of every recorded section written out
 // (all of them when `recorded` is unset), so that ParseSnapshot(SerializeSnapshot(s)) == s for

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <new>
 #include <string>
 
 #include "bounded_file.h"
+#include "file_path.h"
 #include "json_document.h"
 #include "snapshot_json.h"
 #include "snapshot_text.h"
@@ -18,9 +18,6 @@
 namespace orv {
 namespace {
 
-// Far above any real snapshot (a storage descriptor is at most 10000 bytes), low enough that a
-// wrong file named by mistake is refused before it is read into memory whole.
-constexpr std::size_t kMaxSnapshotFileSize = 64u * 1024 * 1024;
 constexpr std::uint32_t kMaxDriveNumber = 15;
 constexpr std::uint32_t kMaxScsiPort = 15;
 constexpr std::size_t kMaxDisplayDeviceIdSize = 127;
@@ -642,15 +639,14 @@ SnapshotLoadResult ParseSnapshot(std::string_view json) {
 namespace {
 
 // A file's bytes as ParseSnapshot reads them; the caller puts the file's path before any error.
-// A narrow path is opened as it always was (on Windows through the ANSI code page); a
-// filesystem path in the system's own form.
-template <class FilePath>
-SnapshotLoadResult ReadSnapshotFile(const FilePath& path) {
+SnapshotLoadResult ReadSnapshotFile(const std::string& path) {
   try {
     const BoundedFileRead file = ReadBoundedFile(path, kMaxSnapshotFileSize);
     switch (file.fault) {
       case FileReadFault::None:
         return ParseSnapshot(file.bytes);
+      case FileReadFault::NotUtf8Path:
+        return Failure("the path is not UTF-8");
       case FileReadFault::CannotOpen:
         return Failure("cannot open the file");
       case FileReadFault::TooLarge:
@@ -670,13 +666,7 @@ SnapshotLoadResult ReadSnapshotFile(const FilePath& path) {
 
 SnapshotLoadResult LoadSnapshotFile(const std::string& path) {
   SnapshotLoadResult result = ReadSnapshotFile(path);
-  if (!result.snapshot) result.error = path + ": " + result.error;
-  return result;
-}
-
-SnapshotLoadResult LoadSnapshotFile(const std::filesystem::path& file, const std::string& shownPath) {
-  SnapshotLoadResult result = ReadSnapshotFile(file);
-  if (!result.snapshot) result.error = shownPath + ": " + result.error;
+  if (!result.snapshot) result.error = ShownPath(path) + ": " + result.error;
   return result;
 }
 

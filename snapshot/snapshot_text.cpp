@@ -5,9 +5,12 @@
 namespace orv {
 namespace {
 
-// One code point from a UTF-8 text at `at`, strictly (no overlong forms, no surrogates, nothing
-// above U+10FFFF); advances `at`. nullopt on a malformed sequence.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
+enum class Surrogates { Refused, Allowed };
+
+// One code point from a UTF-8 text at `at`, strictly (no overlong forms, nothing above U+10FFFF,
+// and unless `surrogates` allows them, no surrogates); advances `at`. nullopt on a malformed
+// sequence.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at, Surrogates surrogates = Surrogates::Refused) {
   const auto lead = static_cast<std::uint8_t>(text[at]);
   std::size_t extra = 0;
   char32_t cp = 0;
@@ -30,7 +33,8 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
     if ((next & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (next & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  if (cp < minimum || cp > 0x10FFFF) return std::nullopt;
+  if (cp >= 0xD800 && cp <= 0xDFFF && surrogates == Surrogates::Refused) return std::nullopt;
   at += extra + 1;
   return cp;
 }
@@ -51,6 +55,44 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::optional<std::u16string> DecodeUtf8(std::string_view utf8, Surrogates surrogates) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto cp = NextCodePoint(utf8, at, surrogates);
+    if (!cp) return std::nullopt;
+    if (*cp < 0x10000) {
+      out += static_cast<char16_t>(*cp);
+    } else {
+      const char32_t v = *cp - 0x10000;
+      out += static_cast<char16_t>(0xD800 + (v >> 10));
+      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    }
+  }
+  return out;
+}
+
+// A lone surrogate becomes `loneSurrogate`, or when that is 0 its own code point, in the form
+// UTF-8 would give it were it a character (U+D800 as ED A0 80).
+std::string EncodeUtf8(std::u16string_view utf16, char32_t loneSurrogate) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const char32_t unit = utf16[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
+      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      AppendUtf8(out, loneSurrogate == 0 ? unit : loneSurrogate);
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -77,40 +119,29 @@ std::string EncodeByteText(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    const auto cp = NextCodePoint(utf8, at);
-    if (!cp) return std::nullopt;
-    if (*cp < 0x10000) {
-      out += static_cast<char16_t>(*cp);
-    } else {
-      const char32_t v = *cp - 0x10000;
-      out += static_cast<char16_t>(0xD800 + (v >> 10));
-      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-    }
-  }
-  return out;
-}
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8) { return DecodeUtf8(utf8, Surrogates::Refused); }
 
-std::string Utf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    const char32_t unit = utf16[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      AppendUtf8(out, 0xFFFD);
+std::string Utf16ToUtf8(std::u16string_view utf16) { return EncodeUtf8(utf16, 0xFFFD); }
+
+std::optional<std::u16string> GeneralizedUtf8ToUtf16(std::string_view text) { return DecodeUtf8(text, Surrogates::Allowed); }
+
+std::string Utf16ToGeneralizedUtf8(std::u16string_view utf16) { return EncodeUtf8(utf16, 0); }
+
+std::string EscapedNonUtf8(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t from = at;
+    if (NextCodePoint(text, at)) {
+      shown.append(text.substr(from, at - from));
     } else {
-      AppendUtf8(out, unit);
+      shown += "\\x";
+      AppendHexByte(shown, static_cast<std::uint8_t>(text[from]), HexCase::Upper);
+      at = from + 1;
     }
   }
-  return out;
+  return shown;
 }
 
 bool HasLoneSurrogate(std::u16string_view utf16) {

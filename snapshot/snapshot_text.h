@@ -31,6 +31,17 @@ struct TextFault {
 // Whether some surrogate code unit is not half of a high-low pair.
 [[nodiscard]] bool HasLoneSurrogate(std::u16string_view utf16);
 
+// Generalized UTF-8, the form a Windows name carries in UTF-8 text: a name there is UTF-16 that
+// may hold a lone surrogate, which is written as UTF-8 would write its code point (U+D800 as
+// ED A0 80), so that every name converts back to the one it came from.
+[[nodiscard]] std::optional<std::u16string> GeneralizedUtf8ToUtf16(std::string_view text);
+[[nodiscard]] std::string Utf16ToGeneralizedUtf8(std::u16string_view utf16);
+
+// The text with each byte that is not part of a well-formed UTF-8 character (a stray byte, a
+// cut sequence, a generalized surrogate) written as \xNN, upper-case hex: printable UTF-8 that
+// still tells such bytes apart.
+[[nodiscard]] std::string EscapedNonUtf8(std::string_view text);
+
 // UTF-16 code units as 4 hex digits each, most significant first: the form of a wide text that
 // holds a lone surrogate. A text whose length is not a multiple of 4 is HexFault::OddLength.
 [[nodiscard]] std::optional<std::u16string> DecodeUtf16Hex(std::string_view text, HexFault& fault, std::size_t& index);

@@ -7,16 +7,16 @@ output block after it shows, where there is one.
 import os
 import pathlib
 import subprocess
-from typing import Dict, List, Optional, Sequence
+from typing import Dict, List, Optional, Sequence, Tuple
 
 from doc_blocks import Block, blocks_of
 
 SEPARATOR = "@@orv-doc-block@@"
 
 
-def checked_blocks(pages: Sequence[pathlib.Path], test: str) -> List[Block]:
+def checked_blocks(parts: Sequence[Tuple[pathlib.Path, str]]) -> List[Block]:
     chosen: List[Block] = []
-    for page in pages:
+    for page, test in parts:
         blocks = blocks_of(page)
         for i, block in enumerate(blocks):
             if block.test == test:
@@ -39,19 +39,21 @@ def script_of(shell_blocks: List[Block]) -> str:
     return "\n".join(lines) + "\n"
 
 
-def run_session(pages: Sequence[pathlib.Path], test: str, work: pathlib.Path,
+def run_session(parts: Sequence[Tuple[pathlib.Path, str]], work: pathlib.Path,
                 env: Optional[Dict[str, str]] = None) -> List[str]:
-    """The problems: a block that failed or printed other than its output block says."""
-    blocks = checked_blocks(pages, test)
-    if not blocks:
-        return ["no block of %s is checked by %s" % (", ".join(p.name for p in pages), test)]
+    """The problems: a block that failed or printed other than its output block says. `parts`:
+    the pages, each with the test whose blocks of it run, in the order they run."""
+    blocks = checked_blocks(parts)
+    for page, test in parts:
+        if not any(b.path == page and b.test == test for b in blocks):
+            return ["no block of %s is checked by %s" % (page.name, test)]
     for block in blocks:
         if "as" in block.options:
             (work / block.options["as"]).write_text(block.text, encoding="utf-8")
     shell = [b for b in blocks if b.language in ("sh", "bash") and "as" not in b.options]
     (work / "doc-session.sh").write_text(script_of(shell), encoding="utf-8")
     done = subprocess.run(["bash", "doc-session.sh"], cwd=work, capture_output=True, text=True,
-                          env=dict(os.environ, **(env or {})), timeout=600)
+                          env=env if env is not None else dict(os.environ), timeout=600)
     parts = done.stdout.split(SEPARATOR + " ")
     outputs = {int(p.split("\n", 1)[0]): p.split("\n", 1)[1] if "\n" in p else "" for p in parts[1:] if p[:1].isdigit()}
     problems = []

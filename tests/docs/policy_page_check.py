@@ -36,9 +36,9 @@ def main(argv):
         # The page's python3 is the interpreter the package is tested with.
         (work / "tools").mkdir()
         (work / "tools" / "python3").symlink_to(python)
-        env = {"PATH": "%s:%s:%s" % (work / "orv" / "bin", work / "tools", os.environ["PATH"]),
-               "PYTHONPATH": str(repository / "python" / "src")}
-        problems = run_session([repository / "docs" / "testing-a-policy.md"], "policy_against_events", work, env)
+        env = dict(os.environ, PATH="%s:%s:%s" % (work / "orv" / "bin", work / "tools", os.environ["PATH"]),
+                   PYTHONPATH=str(repository / "python" / "src"))
+        problems = run_session([(repository / "docs" / "testing-a-policy.md", "policy_against_events")], work, env)
     for problem in problems:
         print("FAIL %s" % problem)
     if not problems:

@@ -158,6 +158,8 @@ GIVEN_VALUES = [
     (SPELLINGS, ["standard-user"], "GetBindingHardDrive", "WDWCC4N1234567"),
     # the replaced drive's descriptor carries the new serial too, so a standard user reads it
     (SPELLINGS, ["drive-replaced=NEW123", "standard-user"], "GetBindingHardDrive", "NEW123"),
+    # longer than the old descriptor text: written after the descriptor's other bytes
+    (SPELLINGS, ["drive-replaced=ABCDEFGHIJKLMNOPQRST", "standard-user"], "GetBindingHardDrive", "ABCDEFGHIJKLMNOPQRST"),
     (SPELLINGS, ["drive-replaced"], "GetBindingHardDrive", "XE-XDD5O2345678"),
     ("office-desktop", ["drive-replaced=NEW123"], "GetBindingHardDrive", "NEW123"),
     ("standard-user-odd-serial", ["drive-replaced=XY7"], "GetBindingHardDrive", "XY7"),
@@ -228,7 +230,7 @@ def check_documented_example(probe, report, repository, work):
     shim.chmod(0o755)
     page = repository / "docs" / "probe-output.md"
     report.check("the example of %s" % page.name,
-                 run_session([page], "machine_events", session, {"PATH": "%s:%s" % (shim.parent, os.environ["PATH"])}))
+                 run_session([(page, "machine_events")], session, dict(os.environ, PATH="%s:%s" % (shim.parent, os.environ["PATH"]))))
 
 
 def main():

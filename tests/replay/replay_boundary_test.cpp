@@ -61,6 +61,8 @@ TEST(ReplayLoadMessageTest, IsCutToTheBufferAtACharacterBoundary) {
       // "é" is two bytes; a buffer of 4 holds "/a" and the zero, not half of it.
       {"CutBeforeATwoByteCharacter", "/a\xc3\xa9", 4, "/a"},
       {"TwoByteCharacterFits", "/a\xc3\xa9", 5, "/a\xc3\xa9"},
+      // A path that is not UTF-8 is shown escaped, never echoed into the host's text.
+      {"PathNotUtf8", "/a\xe9", 64, "/a\\xE9: cannot open the file"},
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,8 @@
  *                      status and the buffer's 8 bytes
  *   threads A B ROUNDS threads calling every export while the main thread switches between the
  *                      snapshots A and B: "threads ok", or the first call that saw neither
+ *   variable-utf16 HEX (Windows) sets ORV_SNAPSHOT to the UTF-16 code units HEX (four digits
+ *                      each), which may be no valid UTF-16: "variable set"
  *
  * usage: replay_host LIBRARY STEP... (exit status 1 when a step cannot be run) */
 #include <stdatomic.h>
@@ -254,6 +256,27 @@ static void RunThreads(const char* a, const char* b, int rounds) {
   fflush(stdout);
 }
 
+/* A value no command line or parent environment can carry: a Windows name may hold a lone
+ * surrogate. */
+static void SetVariableUtf16(const char* hex) {
+#ifdef _WIN32
+  wchar_t value[512];
+  const size_t count = strlen(hex) / 4;
+  if (strlen(hex) % 4 != 0 || count >= sizeof value / sizeof value[0]) Fail("not a short UTF-16 hex text: ", hex);
+  for (size_t i = 0; i < count; ++i) {
+    unsigned unit = 0;
+    if (sscanf(hex + 4 * i, "%4x", &unit) != 1) Fail("not a UTF-16 hex text: ", hex);
+    value[i] = (wchar_t)unit;
+  }
+  value[count] = 0;
+  if (!SetEnvironmentVariableW(L"ORV_SNAPSHOT", value)) Fail("cannot set ORV_SNAPSHOT", "");
+  printf("variable set\n");
+  fflush(stdout);
+#else
+  Fail("a UTF-16 variable exists on Windows only: ", hex);
+#endif
+}
+
 static const char* Argument(int argc, char** argv, int i) {
   if (i >= argc) Fail("a step lacks its argument: ", argv[i - 1]);
   return argv[i];
@@ -280,6 +303,8 @@ int main(int argc, char** argv) {
       fflush(stdout);
     } else if (strcmp(step, "short-message") == 0) {
       LoadWithShortMessage(Argument(argc, argv, ++i));
+    } else if (strcmp(step, "variable-utf16") == 0) {
+      SetVariableUtf16(Argument(argc, argv, ++i));
     } else if (strcmp(step, "threads") == 0) {
       const char* a = Argument(argc, argv, ++i);
       const char* b = Argument(argc, argv, ++i);

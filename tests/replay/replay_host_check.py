@@ -22,8 +22,10 @@ PREFIX = "OrvNativeSupportReplay: "
 
 
 class Run:
-    def __init__(self, status, stdout, stderr):
-        self.status, self.stdout, self.stderr = status, stdout, stderr
+    def __init__(self, status, stdout, stderr_bytes):
+        self.status, self.stdout = status, stdout
+        self.stderr_bytes = stderr_bytes
+        self.stderr = stderr_bytes.decode(errors="replace")
 
     def lines(self):
         return self.stdout.splitlines()
@@ -34,7 +36,8 @@ class Checks:
         self.host, self.library, self.runner = host, library, runner
         self.failures = 0
 
-    def run(self, steps, snapshot=None):
+    def run(self, steps, snapshot=None, timeout=600):
+        """The host's run; a run that outlives `timeout` seconds is killed and has status None."""
         env = dict(os.environ)
         env.pop("ORV_SNAPSHOT", None)
         if snapshot is not None:
@@ -42,11 +45,14 @@ class Checks:
         # Output to files, not pipes: a Wine server started by the run inherits the pipes and
         # keeps them open after the host has ended.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            status = subprocess.run(self.runner + [self.host, self.library] + [str(s) for s in steps],
-                                    stdout=out, stderr=err, env=env, timeout=600).returncode
+            try:
+                status = subprocess.run(self.runner + [self.host, self.library] + [str(s) for s in steps],
+                                        stdout=out, stderr=err, env=env, timeout=timeout).returncode
+            except subprocess.TimeoutExpired:
+                status = None
             out.seek(0)
             err.seek(0)
-            return Run(status, out.read().decode(errors="replace"), err.read().decode(errors="replace"))
+            return Run(status, out.read().decode(errors="replace"), err.read())
 
     def expect(self, condition, name, detail=""):
         if condition:
@@ -120,6 +126,7 @@ def check_stops(checks, cases, data, tests):
     malformed = data / "malformed.snapshot.json"
     # Records the Windows version, both names and the registry: no cpuid, no code page.
     partial = tests / "fixtures" / "replay" / "recording-without-cpuid.json"
+    without_os = data / "without-os.snapshot.json"
     stops = [
         # name, ORV_SNAPSHOT, steps (the last one stops), what the one line must hold
         ("unset variable", None, ["call", "GetBindingUserName"], ["ORV_SNAPSHOT is not set"]),
@@ -132,6 +139,11 @@ def check_stops(checks, cases, data, tests):
         ("unrecorded section of the flag", partial, ["call", "IsVirtualMachine"], ["IsVirtualMachine", "(cpuid)"]),
         ("unrecorded section of a loaded snapshot", office, ["load", partial, "call", "GetBindingProcessor"],
          ["GetBindingProcessor", str(partial), "(cpuid)"]),
+        # The two exports that read the Windows version name it; the others answer from defaults.
+        ("no Windows version, hard drive", without_os, ["call", "GetBindingUserName", "call", "GetBindingHardDrive"],
+         ["GetBindingHardDrive", str(without_os), "(os)"]),
+        ("no Windows version, Windows", without_os, ["call", "GetBindingBios", "call", "GetBindingWindows"],
+         ["GetBindingWindows", str(without_os), "(os)"]),
     ]
     for name, snapshot, steps, pieces in stops:
         run = checks.run(steps, snapshot=snapshot)
@@ -159,6 +171,51 @@ def check_default_code_page(checks, cases):
                   "status %d, got %s, stderr %s" % (run.status, run.lines(), run.stderr.strip()))
 
 
+def check_paths(checks, cases, scratch):
+    """ORV_SNAPSHOT naming a file by a path a narrow (ANSI code page) or fixed-size read would
+    lose: a folder named outside the code page, and a path longer than Windows' MAX_PATH (260),
+    whose read must grow its buffer rather than spin on it, hence the time limit."""
+    office = cases / "office-desktop.snapshot.json"
+    values = json.loads((cases / "office-desktop.expected.json").read_text())
+    long_folder = scratch / "long"
+    for part in range(6):
+        long_folder = long_folder / ("folder-%d-" % part + "x" * 50)
+    places = [("a folder named outside the ANSI code page", scratch / "日本" / "ソース"),
+              ("a path longer than MAX_PATH", long_folder)]
+    for name, folder in places:
+        folder.mkdir(parents=True)
+        snapshot = folder / "office-desktop.snapshot.json"
+        snapshot.write_bytes(office.read_bytes())
+        run = checks.run(call_steps(["GetBindingWindows", "GetDisplayComputerName"]), snapshot=snapshot, timeout=120)
+        want = expected_lines({k: values[k] for k in ["GetBindingWindows", "GetDisplayComputerName"]})
+        checks.expect(run.status == 0 and run.lines() == want, "ORV_SNAPSHOT in %s" % name,
+                      "status %s, got %s, stderr %s" % (run.status, run.lines(), run.stderr.strip()))
+
+    # A stop line too long for its buffer is cut before a character, whatever the alignment.
+    for lead in ["", "x"]:
+        path = scratch / "missing" / (lead + "é" * 2500)
+        run = checks.run(["call", "GetBindingWindows"], snapshot=path)
+        try:
+            line = run.stderr_bytes.decode("utf-8")
+            whole = True
+        except UnicodeDecodeError:
+            line, whole = run.stderr, False
+        checks.expect(run.status == STOP_STATUS and whole and line.startswith(PREFIX) and line.endswith("...\n")
+                      and len(run.stderr_bytes) <= 4096,
+                      "a long stop line is cut at a character (%d-byte lead)" % len(lead),
+                      "status %s, %d bytes, UTF-8 %s, ends %r" % (run.status, len(run.stderr_bytes), whole, run.stderr_bytes[-12:]))
+
+
+def check_lone_surrogate(checks):
+    """Windows: ORV_SNAPSHOT holding a lone surrogate (no UTF-8 can), shown escaped in the stop
+    line, the rest of the path as it is."""
+    units = "".join("%04X" % ord(c) for c in "C:\\no-such-") + "D800" + "".join("%04X" % ord(c) for c in "é.json")
+    run = checks.run(["variable-utf16", units, "call", "GetBindingWindows"])
+    want = PREFIX + "ORV_SNAPSHOT: C:\\no-such-\\xED\\xA0\\x80é.json: cannot open the file\n"
+    checks.expect(run.status == STOP_STATUS and run.stderr_bytes == want.encode(), "a lone surrogate in ORV_SNAPSHOT is shown escaped",
+                  "status %s, stderr %r" % (run.status, run.stderr_bytes))
+
+
 def check_threads(checks, cases, rounds):
     run = checks.run(["threads", cases / "office-desktop.snapshot.json", cases / "windows2000-legacy-key.snapshot.json", rounds])
     checks.expect(run.status == 0 and len(run.lines()) == 1 and run.lines()[0].startswith("threads ok"),
@@ -174,6 +231,12 @@ def main():
     check_switching(checks, cases, data)
     check_stops(checks, cases, data, tests)
     check_default_code_page(checks, cases)
+
+
+    with tempfile.TemporaryDirectory() as scratch:
+        check_paths(checks, cases, pathlib.Path(scratch))
+    if runner:  # the Windows host, under Wine
+        check_lone_surrogate(checks)
     check_threads(checks, cases, int(os.environ.get("ORV_REPLAY_THREAD_ROUNDS", "200")))
     return 1 if checks.failures else 0
 

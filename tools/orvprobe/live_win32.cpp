@@ -1,8 +1,10 @@
 #include "live_win32.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
+#include <optional>
 
+#include "file_path.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/unique.h"
 #include "platform/win32/win32_platform.h"
@@ -48,14 +50,6 @@ std::wstring DefaultDllPath() {
   return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"OrvNativeSupportX64.dll";
 }
 
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
-
 // LOAD_WITH_ALTERED_SEARCH_PATH is defined for absolute paths only.
 std::wstring Absolute(const std::wstring& path) {
   const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -76,7 +70,16 @@ F ExportAddress(HMODULE module, const char* name) {
 
 LiveOutcome ProbeLive(const std::string& dllPath) {
   LiveOutcome outcome;
-  const std::wstring path = Absolute(dllPath.empty() ? DefaultDllPath() : Widen(dllPath));
+  std::wstring named;
+  if (!dllPath.empty()) {
+    const std::optional<std::filesystem::path> file = FileSystemPath(dllPath);
+    if (!file) {
+      outcome.error = ShownPath(dllPath) + ": the path is not UTF-8";
+      return outcome;
+    }
+    named = file->native();
+  }
+  const std::wstring path = Absolute(dllPath.empty() ? DefaultDllPath() : named);
   // Only the named file: never a same-named DLL from the search path.
   UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module.valid()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diff/snapshot_diff.h"
@@ -13,6 +14,7 @@
 #include "replay.h"
 #include "snapshot_file.h"
 #include "snapshot_json.h"
+#include "snapshot_text.h"
 #include "stored/stored_text.h"
 #include "stored_file.h"
 #if defined(_WIN32)
@@ -189,10 +191,7 @@ int Run(const ProbeOptions& options) {
   return kExitUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int RunCommandLine(const std::vector<std::string>& args) {
   const ParsedOptions parsed = ParseProbeOptions(args);
   if (!parsed.options) {
     std::fprintf(stderr, "orvprobe: %s\n\n%s", parsed.error.c_str(), ProbeUsage().c_str());
@@ -206,3 +205,21 @@ int main(int argc, char** argv) {
     return Fail("out of memory");
   }
 }
+
+}  // namespace
+
+// The arguments reach the options as text (file_path.h). On Windows that is the wide command
+// line: a narrow main gets it through the ANSI code page, where a path's characters outside it
+// become '?' and the file is not found.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring_view arg(argv[i]);
+    args.push_back(orv::Utf16ToGeneralizedUtf8(std::u16string(arg.begin(), arg.end())));
+  }
+  return RunCommandLine(args);
+}
+#else
+int main(int argc, char** argv) { return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -1,6 +1,7 @@
 #include "stored_file.h"
 
 #include "bounded_file.h"
+#include "file_path.h"
 
 namespace orv::probe {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr std::size_t kMaxStoredFileSize = 64u * 1024;
 
 stored::StoredTextParse Failure(const std::string& path, std::string_view problem) {
-  return {std::nullopt, std::string(path).append(": ").append(problem)};
+  return {std::nullopt, ShownPath(path).append(": ").append(problem)};
 }
 
 }  // namespace
@@ -21,6 +22,8 @@ stored::StoredTextParse ReadStoredFile(const std::string& path) {
   switch (file.fault) {
     case FileReadFault::None:
       break;
+    case FileReadFault::NotUtf8Path:
+      return Failure(path, "the path is not UTF-8");
     case FileReadFault::CannotOpen:
       return Failure(path, "cannot open the file");
     case FileReadFault::TooLarge:
@@ -29,7 +32,7 @@ stored::StoredTextParse ReadStoredFile(const std::string& path) {
       return Failure(path, "cannot read the file");
   }
   stored::StoredTextParse parsed = stored::ParseStoredText(file.bytes);
-  if (!parsed.values) parsed.error = std::string(path).append(": ").append(parsed.error);
+  if (!parsed.values) parsed.error = ShownPath(path).append(": ").append(parsed.error);
   return parsed;
 }
 

@@ -21,6 +21,9 @@ namespace Orv.NativeSupport.Tests
         {
             { "code-page-1252-names/GetDisplayUserName", "J\u00FCrgen\u20AC" },
             { "code-page-1252-names/GetDisplayComputerName", "B\u00DCRO-7" },
+            // Shift-JIS in code page 932: 93 8C 8B 9E is Tokyo, the 15 kanji of the user name an address in it.
+            { "user-name-16-double-byte-characters/GetDisplayComputerName", "\u6771\u4EAC-PC" },
+            { "user-name-15-double-byte-characters-and-one-ascii/GetDisplayUserName", "\u6771\u4EAC\u90FD\u5343\u4EE3\u7530\u533A\u4E38\u306E\u5185\u4E00\u4E01\u76EE\u4E8C\u756AA" },
             { "utf8-names/GetDisplayUserName", "J\u00F6rg\uFFFD" },
             { "utf8-names/GetDisplayComputerName", "\u00C5SA" },
         };

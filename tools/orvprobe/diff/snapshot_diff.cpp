@@ -1,12 +1,11 @@
 #include "diff/snapshot_diff.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "explain/explain.h"
 #include "explain/trace_format.h"
 #include "platform/emulated/export_sections.h"
 #include "hex_codec.h"
+#include "bounded_file.h"
+#include "file_path.h"
 #include "snapshot_json.h"
 
 namespace orv::probe {
@@ -50,13 +49,11 @@ std::optional<LoadedSnapshot> LoadSnapshotWithTree(const std::string& path, std:
     error = loaded.error;
     return std::nullopt;
   }
-  // Valid as a snapshot, so the same bytes parse as JSON.
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  JsonParseResult tree = ParseJsonDocument(text.str());
-  if (!tree.ok) {
-    error = path + ": " + tree.error;
+  // Valid as a snapshot, so the same bytes parse as JSON (unless the file changed meanwhile).
+  const BoundedFileRead file = ReadBoundedFile(path, kMaxSnapshotFileSize);
+  JsonParseResult tree = ParseJsonDocument(file.bytes);
+  if (file.fault != FileReadFault::None || !tree.ok) {
+    error = ShownPath(path) + ": " + (file.fault != FileReadFault::None ? "cannot read the file" : tree.error);
     return std::nullopt;
   }
   return LoadedSnapshot{std::move(*loaded.snapshot), std::move(tree.document)};

@@ -30,6 +30,9 @@ std::optional<Bytes> ByteText(std::string_view utf8) {
 
 std::string Shown(const Bytes& bytes) { return EncodeByteText(bytes); }
 
+// A NetBIOS name's characters, ASCII only whatever the locale.
+bool IsNameCharacter(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-'; }
+
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -77,7 +80,7 @@ EventOutcome RenameAccount(Snapshot& snapshot, const std::optional<std::string>&
 EventOutcome RenameComputer(Snapshot& snapshot, const std::optional<std::string>& given) {
   if (!snapshot.computerName) return Refused("the snapshot's computer name cannot be read (GetComputerNameA fails)");
   const bool plain = given && IsPlainValue(*given, kComputerNameChars) &&
-                     std::all_of(given->begin(), given->end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+                     std::all_of(given->begin(), given->end(), [](char c) { return IsNameCharacter(c); });
   if (given && !plain) return Refused("the name must be 1 to 15 letters, digits or hyphens");
   const std::string old = TextOf(*snapshot.computerName);
   std::string next = Upper(given.value_or(std::string(kNewComputerName)));

@@ -26,7 +26,7 @@ SnapshotWmiProperty* Property(SnapshotWmiObject& object, std::string_view name) 
   return found == object.properties.end() ? nullptr : &*found;
 }
 
-std::string TextOf(const SnapshotWmiProperty* property) {
+std::string PropertyText(const SnapshotWmiProperty* property) {
   return property && property->kind == SnapshotWmiValueKind::Text ? Utf16ToUtf8(property->text) : std::string();
 }
 
@@ -48,14 +48,14 @@ bool Reachable(const SnapshotWmi& wmi) { return wmi.com && wmi.connect && wmi.bl
 // The texts of a firmware that carry its version: a BIOS reports the version as its caption,
 // description, name and software element, and its vendor's version text as "VENDOR - DATE".
 EventOutcome UpdateBiosTexts(SnapshotWmiObject& bios, const std::optional<std::string>& given) {
-  const std::string oldName = TextOf(Property(bios, "Name"));
+  const std::string oldName = PropertyText(Property(bios, "Name"));
   std::string version = given.value_or(oldName.empty() ? "2.00" : AnotherText(oldName));
   if (version == oldName) return Refused("the firmware's version is " + version + " already");
   for (std::string_view name : {"Caption", "Description", "Name", "SoftwareElementID"}) {
     const SnapshotWmiProperty* property = Property(bios, name);
-    if (!property || oldName.empty() || TextOf(property) == oldName) SetText(bios, name, version);
+    if (!property || oldName.empty() || PropertyText(property) == oldName) SetText(bios, name, version);
   }
-  const std::string vendorVersion = TextOf(Property(bios, "Version"));
+  const std::string vendorVersion = PropertyText(Property(bios, "Version"));
   const std::size_t dash = vendorVersion.find(" - ");
   SetText(bios, "Version", (dash == std::string::npos ? std::string("ORV") : vendorVersion.substr(0, dash)) + " - " + version);
   return Applied("firmware " + (oldName.empty() ? std::string("(no name)") : oldName) + " -> " + version);
@@ -84,12 +84,12 @@ EventOutcome ReplaceMainboard(Snapshot& snapshot, const std::optional<std::strin
   SnapshotWmiClass* bios = ReachableClass(snapshot.wmi, "Win32_BIOS");
   if (!bios) return Refused("the snapshot has no Win32_BIOS object, which a new mainboard's firmware would change");
   SnapshotWmiObject& first = board->objects.front();
-  const std::string old = TextOf(Property(first, "SerialNumber"));
+  const std::string old = PropertyText(Property(first, "SerialNumber"));
   const std::string next = serial.value_or(old.empty() ? "BSN00000001" : AnotherText(old));
   if (next == old) return Refused("the mainboard's serial is " + next + " already");
   SetText(first, "SerialNumber", next);
   for (SnapshotWmiObject& object : bios->objects) {
-    const std::string biosSerial = TextOf(Property(object, "SerialNumber"));
+    const std::string biosSerial = PropertyText(Property(object, "SerialNumber"));
     SetText(object, "SerialNumber", biosSerial.empty() ? "SYS-" + next : AnotherText(biosSerial));
   }
   return Applied("mainboard serial " + (old.empty() ? std::string("(none)") : old) + " -> " + next);

@@ -92,7 +92,7 @@ EventsApplied ApplyMachineEvents(const Snapshot& before, const std::vector<Event
 }
 
 std::string FormatEventList() {
-  constexpr std::size_t kColumn = 32;
+  constexpr std::size_t kColumn = 35;
   constexpr std::size_t kWidth = 92;
   std::string out =
       "Events (--event NAME or NAME=VALUE, repeated, applied in the order given over --replay's\n"
