@@ -161,13 +161,27 @@ namespace Orv.NativeSupport
             return text.ToString();
         }
 
+        private static Encoding RuntimeEncoding(int codePage)
+        {
+#if NET8_0_OR_GREATER
+            // .NET 8 carries the Windows code pages in its encoding provider, asked here directly
+            // so that the host's own Encoding.GetEncoding is left as the host set it.
+            Encoding? windows = CodePagesEncodingProvider.Instance.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
+            if (windows != null)
+            {
+                return windows;
+            }
+#endif
+            return Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
+        }
+
         private static string DecodeWithRuntime(byte[] bytes, int offset, int count, int codePage)
         {
             try
             {
                 // The framework's own replacement fallback writes '?', which would read as a
                 // character of the name; U+FFFD says "not decoded", as the other paths do.
-                Encoding encoding = Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
+                Encoding encoding = RuntimeEncoding(codePage);
                 return encoding.GetString(bytes, offset, count);
             }
             catch (ArgumentException)
