@@ -1,6 +1,7 @@
 #include "replay/replay_machine.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ MachineHolder& Holder() {
   return *holder;
 }
 
-MachineRef LoadFromVariable() {
+MachineRef LoadMachineFromVariable() {
   const std::optional<std::string> path = ReadSnapshotVariable();
   if (!path) {
     Stop({kSnapshotVariable, " is not set; it must name a machine snapshot file (orvprobe --record makes one)"});
@@ -29,6 +30,17 @@ MachineRef LoadFromVariable() {
   SnapshotLoadResult loaded = LoadSnapshotFile(*path);
   if (!loaded.snapshot) Stop({kSnapshotVariable, ": ", loaded.error});
   return std::make_shared<const LoadedMachine>(std::move(*loaded.snapshot), ShownPath(*path));
+}
+
+// Running out of memory while loading the variable's snapshot is a rejected snapshot like any
+// other, with its one line and status 70, on every system; only an export's own run out of
+// memory takes the system's way (on Windows the structured exception of the real library).
+MachineRef LoadFromVariable() {
+  try {
+    return LoadMachineFromVariable();
+  } catch (const std::bad_alloc&) {
+    Stop({kSnapshotVariable, ": out of memory while loading the snapshot"});
+  }
 }
 
 std::string JoinedSectionNames(const std::vector<std::string_view>& names) {

@@ -50,6 +50,20 @@ std::string WithoutExceptionTag(std::string_view what) {
   return PrintableAscii(what);
 }
 
+// Empties every container below `node`, deepest first, so that freeing any of them frees only
+// empty containers and plain values, which allocates nothing.
+void EmptyWithoutAllocating(Json& node) noexcept {
+  if (node.is_array()) {
+    auto& elements = node.get_ref<Json::array_t&>();
+    for (Json& element : elements) EmptyWithoutAllocating(element);
+    elements.clear();
+  } else if (node.is_object()) {
+    auto& members = static_cast<Json::object_t::Container&>(node.get_ref<Json::object_t&>());
+    for (auto& member : members) EmptyWithoutAllocating(member.second);
+    members.clear();
+  }
+}
+
 // Builds the ordered tree like nlohmann's own DOM parser, and in addition knows at every event
 // which member it stands in, so that an error can name it.
 class TrackingBuilder {
@@ -59,6 +73,16 @@ class TrackingBuilder {
   using number_float_t = Json::number_float_t;
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
+
+  TrackingBuilder() { frames_.reserve(kMaxJsonDepth); }  // no frame is ever copied or moved
+  TrackingBuilder(const TrackingBuilder&) = delete;
+  TrackingBuilder& operator=(const TrackingBuilder&) = delete;
+  // The members of the objects still open, freed without allocating as the tree is.
+  ~TrackingBuilder() {
+    for (Frame& frame : frames_) {
+      for (auto& member : frame.members) EmptyWithoutAllocating(member.second);
+    }
+  }
 
   bool null() { return Put(nullptr) != nullptr; }
   bool boolean(bool v) { return Put(v) != nullptr; }
@@ -91,7 +115,7 @@ class TrackingBuilder {
     return Fail(CurrentPath(), "malformed JSON, " + WithoutExceptionTag(ex.what()));
   }
 
-  Json& document() { return root_; }
+  JsonTree& document() { return root_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -100,6 +124,10 @@ class TrackingBuilder {
     std::string path;
     int registryLevel = 0;  // 1: the registry's key map, 2: one key's value map
     std::unordered_set<std::string> names;  // members seen so far, for duplicates
+    // An open object's members, moved into it when it closes. Not the object itself: its
+    // members are pairs with a const name, which a growing vector copies, subtree and all,
+    // rather than moves (and a failed copy is a tree freed while memory is short).
+    std::vector<std::pair<std::string, Json>> members;
     std::string key;
     bool keyPending = false;
     std::size_t elements = 0;  // arrays: elements started so far
@@ -128,17 +156,14 @@ class TrackingBuilder {
   // pointer stays valid until the container closes.
   Json* Put(Json value) {
     if (frames_.empty()) {
-      root_ = std::move(value);
-      return &root_;
+      root_.get() = std::move(value);
+      return &root_.get();
     }
     Frame& frame = frames_.back();
     if (frame.node->is_object()) {
-      // Past ordered_map's own emplace, which searches every member: our duplicate check has
-      // done that already, and an object of a million members must not take quadratic time.
-      auto& members = static_cast<Json::object_t::Container&>(frame.node->get_ref<Json::object_t&>());
-      members.emplace_back(frame.key, std::move(value));
+      frame.members.emplace_back(std::move(frame.key), std::move(value));
       frame.keyPending = false;
-      return &members.back().second;
+      return &frame.members.back().second;
     }
     auto& elements = frame.node->get_ref<Json::array_t&>();
     elements.push_back(std::move(value));
@@ -176,16 +201,33 @@ class TrackingBuilder {
   }
 
   bool Close() {
+    Frame& frame = frames_.back();
+    if (frame.node->is_object()) {
+      // Past ordered_map's own emplace, which searches every member: our duplicate check has
+      // done that already, and an object of a million members must not take quadratic time.
+      // Reserved first, so that every member is moved, none copied.
+      auto& members = static_cast<Json::object_t::Container&>(frame.node->get_ref<Json::object_t&>());
+      members.reserve(frame.members.size());
+      for (auto& member : frame.members) members.emplace_back(std::move(member.first), std::move(member.second));
+    }
     frames_.pop_back();
     return true;
   }
 
-  Json root_;
+  JsonTree root_;  // freed without allocating when the parse ends early, out of memory
   std::vector<Frame> frames_;
   std::string error_;
 };
 
 }  // namespace
+
+JsonTree& JsonTree::operator=(JsonTree&& other) noexcept {
+  EmptyWithoutAllocating(json_);
+  json_ = std::move(other.json_);
+  return *this;
+}
+
+JsonTree::~JsonTree() { EmptyWithoutAllocating(json_); }
 
 std::string MemberPath(std::string_view parent, std::string_view name) {
   bool plain = !name.empty();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +17,31 @@ using Json = nlohmann::ordered_json;
 // enough that no recursive walk over the tree, ours or nlohmann's, can exhaust the stack.
 inline constexpr std::size_t kMaxJsonDepth = 64;
 
+// A parsed tree that frees itself without allocating. nlohmann frees a tree by first moving its
+// elements onto a stack it allocates, so a large tree freed while memory is short throws from a
+// destructor, and the process ends in std::terminate: a load that ran out of memory would never
+// get to say so. These trees are at most kMaxJsonDepth deep, so they are emptied depth first on
+// the call stack instead, and nlohmann then frees only empty containers.
+class JsonTree {
+ public:
+  JsonTree() = default;
+  explicit JsonTree(Json json) noexcept : json_(std::move(json)) {}
+  JsonTree(JsonTree&& other) noexcept : json_(std::move(other.json_)) {}
+  JsonTree& operator=(JsonTree&& other) noexcept;
+  JsonTree(const JsonTree&) = delete;
+  JsonTree& operator=(const JsonTree&) = delete;
+  ~JsonTree();
+
+  [[nodiscard]] Json& get() { return json_; }
+  [[nodiscard]] const Json& get() const { return json_; }
+
+ private:
+  Json json_;
+};
+
 struct JsonParseResult {
   bool ok = false;
-  Json document;      // the whole tree when ok
+  JsonTree document;  // the whole tree when ok
   std::string error;  // otherwise "<path>: <what is wrong>"
 };
 

@@ -11,9 +11,12 @@
 
 namespace orv {
 
-// Far above any real snapshot (a storage descriptor is at most 10000 bytes), low enough that a
-// wrong file named by mistake is refused before it is read into memory whole.
-inline constexpr std::size_t kMaxSnapshotFileSize = 64u * 1024 * 1024;
+// Ten times the largest snapshot a machine can give (sixteen drives, each with a full 10000-byte
+// storage descriptor and both identify blocks, about 400 KiB; real recordings are a few KiB),
+// and low enough that loading one costs at most about 110 MB, whatever its shape: the parsed
+// tree takes up to 26 times the text (docs/snapshot-format.md). A wrong file named by mistake is
+// refused before it is read into memory whole.
+inline constexpr std::size_t kMaxSnapshotFileSize = 4u * 1024 * 1024;
 
 struct SnapshotLoadResult {
   std::optional<Snapshot> snapshot;  // set when the document is valid

@@ -624,7 +624,7 @@ SnapshotLoadResult ParseSnapshot(std::string_view json) {
     if (!parsed.ok) return Failure(std::move(parsed.error));
     Reader reader;
     Snapshot snapshot;
-    if (!ReadSnapshot(reader, parsed.document, snapshot)) return Failure(reader.error());
+    if (!ReadSnapshot(reader, parsed.document.get(), snapshot)) return Failure(reader.error());
     SnapshotLoadResult result;
     result.snapshot = std::move(snapshot);
     return result;
@@ -650,7 +650,7 @@ SnapshotLoadResult ReadSnapshotFile(const std::string& path) {
       case FileReadFault::CannotOpen:
         return Failure("cannot open the file");
       case FileReadFault::TooLarge:
-        return Failure("larger than 64 MiB, not a snapshot");
+        return Failure("larger than 4 MiB, not a snapshot");
       case FileReadFault::CannotRead:
         break;
     }

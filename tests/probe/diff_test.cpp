@@ -131,7 +131,7 @@ TEST(MemberDiffJsonTest, LongValuesAreWhole) {
 LoadedSnapshot Load(const std::string& json) {
   SnapshotLoadResult loaded = ParseSnapshot(json);
   EXPECT_TRUE(loaded.snapshot) << loaded.error;
-  return {loaded.snapshot ? std::move(*loaded.snapshot) : Snapshot{}, Json::parse(json)};
+  return {loaded.snapshot ? std::move(*loaded.snapshot) : Snapshot{}, JsonTree(Json::parse(json))};
 }
 
 std::vector<std::string> DifferingExports(const std::vector<ExportComparison>& comparisons) {

@@ -46,7 +46,7 @@ printf '{"snapshot": 1, "drives": {"physical": [{"number": 0, "identify": {"EC":
 printf '[1, 2]' >"$work/array.json"
 printf '{"snapshot": 1, "userName": "\\u0100"}' >"$work/widechar.json"
 # Just over the size limit: the probe refuses it by its size, whatever it holds.
-head -c $((64 * 1024 * 1024 + 1)) /dev/zero >"$work/huge.json"
+head -c $((4 * 1024 * 1024 + 1)) /dev/zero >"$work/huge.json"
 
 expect help 0 some "" -- --help
 printf 'orvprobe %s\n' "${ORV_PROJECT_VERSION:?}" >"$work/version.txt"
@@ -60,7 +60,7 @@ expect record-with-dll 2 none "orvprobe: --dll has no meaning with --record" -- 
 expect record-with-json 2 none "orvprobe: --json has no meaning with --record" -- --record a --json
 w=$work
 expect missing-file 1 none "orvprobe: $w/does-not-exist.json: cannot open the file" -- --replay "$w/does-not-exist.json" --json
-expect over-64-mib 1 none "orvprobe: $w/huge.json: larger than 64 MiB, not a snapshot" -- --replay "$w/huge.json"
+expect over-4-mib 1 none "orvprobe: $w/huge.json: larger than 4 MiB, not a snapshot" -- --replay "$w/huge.json"
 expect rejects-truncated 1 none \
   "orvprobe: $w/truncated.json: document: malformed JSON, parse error at line 1, column 33: syntax error while parsing object - unexpected end of input; expected '}'" \
   -- --replay "$w/truncated.json" --json

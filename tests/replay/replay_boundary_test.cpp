@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #define ORV_NATIVE_SUPPORT_API extern "C"
 #include "OrvNativeSupportReplay.h"
@@ -43,6 +44,36 @@ TEST(ReplayOutOfMemoryTest, AnExportStopsWithOneLineAndStatus70) {
         },
         testing::ExitedWithCode(70), std::string("^OrvNativeSupportReplay: ") + e.name + ": out of memory\n$");
   }
+}
+
+// Every allocation of a load failing in turn: each is a failed load that says so (never
+// std::terminate, which a tree freed while memory is short would reach), keeps the machine
+// loaded before and leaves nothing allocated; the load after the last failure point succeeds.
+TEST(ReplayOutOfMemoryTest, ALoadFailingAtAnyAllocationIsAFailedLoad) {
+  const std::string before = kCases + "/windows2000-legacy-key.snapshot.json";
+  char message[256];
+  ASSERT_EQ(OrvReplayLoadSnapshot(before.c_str(), message, sizeof message), 0) << message;
+  unsigned char windows[32] = {};
+  GetBindingWindows(windows);
+  int failAt = 1;
+  for (;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    const long long live = orv::test::LiveAllocations();
+    orv::test::FailAllocationAt(failAt);
+    const int status = OrvReplayLoadSnapshot(kOffice.c_str(), message, sizeof message);
+    orv::test::DisarmFailingAllocator();
+    if (!orv::test::AllocationFailureInjected()) {
+      EXPECT_EQ(status, 0) << message;
+      break;
+    }
+    ASSERT_NE(status, 0);
+    EXPECT_TRUE(std::string_view(message).find("out of memory") != std::string_view::npos) << message;
+    EXPECT_EQ(orv::test::LiveAllocations(), live);
+    unsigned char again[32] = {};
+    GetBindingWindows(again);
+    ASSERT_EQ(std::memcmp(again, windows, sizeof windows), 0) << "the machine loaded before was not kept";
+  }
+  EXPECT_GT(failAt, 100) << "the load made fewer allocations than a snapshot's tree needs";
 }
 
 struct MessageCase {

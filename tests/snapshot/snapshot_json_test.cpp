@@ -673,15 +673,15 @@ std::string TempFilePath(const std::string& name) {
   return testing::TempDir() + std::to_string(::getpid()) + "-" + name;
 }
 
-// The limit is 64 MiB: a document of exactly that size is read, one byte more is refused by its
+// The limit is 4 MiB: a document of exactly that size is read, one byte more is refused by its
 // size before any of it is parsed.
-TEST(LoadFileTest, SixtyFourMibIsTheLimit) {
+TEST(LoadFileTest, FourMibIsTheLimit) {
   const std::string path = TempFilePath("orv-snapshot-size-limit.json");
-  constexpr std::size_t kLimit = 64u * 1024 * 1024;
+  constexpr std::size_t kLimit = 4u * 1024 * 1024;
   std::string text = R"({"snapshot": 1})";
   text.resize(kLimit, ' ');
   for (const auto& [size, error] : {std::pair{kLimit, std::string()},
-                                    std::pair{kLimit + 1, path + ": larger than 64 MiB, not a snapshot"}}) {
+                                    std::pair{kLimit + 1, path + ": larger than 4 MiB, not a snapshot"}}) {
     text.resize(size, ' ');
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     const SnapshotLoadResult r = LoadSnapshotFile(path);

@@ -15,7 +15,7 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 python3 - "$dll" <<'PY' && ok "the DLL holds no ORV_SNAPSHOT and no snapshot loader" || fail "the DLL holds what only the replay library may"
 import sys
 image = open(sys.argv[1], "rb").read()
-found = [t for t in ("ORV_SNAPSHOT", "cannot open the file", "larger than 64 MiB, not a snapshot")
+found = [t for t in ("ORV_SNAPSHOT", "cannot open the file", "larger than 4 MiB, not a snapshot")
          if t.encode() in image or t.encode("utf-16-le") in image]
 if found:
     print("found:", found)

@@ -36,7 +36,7 @@ std::vector<MemberDifference> SectionDifferences(std::string_view exportName, co
     const auto section = static_cast<SnapshotSection>(i);
     if (!sections.Has(section)) continue;
     const std::string_view name = SnapshotSectionName(section);
-    AppendMemberDifferences(std::string(name), Member(before.document, name), Member(after.document, name), differences);
+    AppendMemberDifferences(std::string(name), Member(before.document.get(), name), Member(after.document.get(), name), differences);
   }
   return differences;
 }

@@ -16,7 +16,7 @@ namespace orv::probe {
 
 struct LoadedSnapshot {
   Snapshot model;  // validated, for replay
-  Json document;   // the tree as written, for member paths
+  JsonTree document;  // the tree as written, for member paths
 };
 
 // The file read and validated as --replay does, its tree kept; nullopt and `error` when rejected.
