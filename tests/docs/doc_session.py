@@ -7,19 +7,26 @@ output block after it shows, where there is one.
 import os
 import pathlib
 import subprocess
-from typing import Dict, List, Optional, Sequence, Tuple
+from typing import Dict, List, Optional, Sequence, Tuple, Union
 
 from doc_blocks import Block, blocks_of
 
 SEPARATOR = "@@orv-doc-block@@"
 
 
-def checked_blocks(parts: Sequence[Tuple[pathlib.Path, str]]) -> List[Block]:
+Part = Tuple[pathlib.Path, Union[str, Tuple[str, ...]]]
+
+
+def tests_of(part: Part) -> Tuple[str, ...]:
+    return (part[1],) if isinstance(part[1], str) else part[1]
+
+
+def checked_blocks(parts: Sequence[Part]) -> List[Block]:
     chosen: List[Block] = []
-    for page, test in parts:
-        blocks = blocks_of(page)
+    for part in parts:
+        blocks = blocks_of(part[0])
         for i, block in enumerate(blocks):
-            if block.test == test:
+            if block.test in tests_of(part):
                 chosen.append(block)
                 following = blocks[i + 1] if i + 1 < len(blocks) else None
                 block.options["expected"] = following.text if following and following.mark == "output" else ""
@@ -39,14 +46,15 @@ def script_of(shell_blocks: List[Block]) -> str:
     return "\n".join(lines) + "\n"
 
 
-def run_session(parts: Sequence[Tuple[pathlib.Path, str]], work: pathlib.Path,
-                env: Optional[Dict[str, str]] = None) -> List[str]:
+def run_session(parts: Sequence[Part], work: pathlib.Path, env: Optional[Dict[str, str]] = None) -> List[str]:
     """The problems: a block that failed or printed other than its output block says. `parts`:
-    the pages, each with the test whose blocks of it run, in the order they run."""
+    the pages in the order they run, each with the test (or tests) whose blocks of it run, in
+    the page's order."""
     blocks = checked_blocks(parts)
-    for page, test in parts:
-        if not any(b.path == page and b.test == test for b in blocks):
-            return ["no block of %s is checked by %s" % (page.name, test)]
+    for part in parts:
+        for test in tests_of(part):
+            if not any(b.path == part[0] and b.test == test for b in blocks):
+                return ["no block of %s is checked by %s" % (part[0].name, test)]
     for block in blocks:
         if "as" in block.options:
             (work / block.options["as"]).write_text(block.text, encoding="utf-8")
