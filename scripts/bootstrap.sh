@@ -30,6 +30,7 @@ windows_packages=(
   mono-mcs mono-runtime mono-devel  # xbuild (and its mcs) for the package's packages.config consumer, run under mono
   nuget                 # the package's test installs it from a local feed
   python3-pip python3-setuptools python3-wheel  # the install makes the release's Python wheel
+  unzip                 # the README's testing guide unpacks the NuGet package with it, as its reader does
 )
 # The host packages, tested in real runtimes against the replay library (preset native).
 hosts_packages=(
