@@ -192,6 +192,11 @@ USAGE_ERRORS = [
     (["--event", "no-com"], "orvprobe: --event goes with --replay"),
     (["--replay", "x.json", "--event"], "orvprobe: --event needs a NAME or NAME=VALUE"),
     (["--replay", "x.json", "--event", "no-com", "--record", "y.json", "--json"], "orvprobe: --json has no meaning with --record"),
+    (["--replay", "x.json", "--event", "no-com", "--record", "y.json", "--store"],
+     "orvprobe: --record writes the changed snapshot; --explain, --store and --match print, give one"),
+    (["--replay", "x.json", "--record", "y.json"], "orvprobe: give at most one of --replay, --record and --diff"),
+    (["--record", "y.json", "--replay", "x.json", "--event", "no-com", "--record", "z.json"],
+     "orvprobe: give at most one of --replay, --record and --diff"),
 ]
 
 
@@ -208,6 +213,11 @@ def check_tables(probe, report, repository, work):
         status, _, err = probe.run("--replay", snapshot_of(case), *event_arguments(events), "--record", after)
         got = gathered(probe, after, export) if status == 0 else "status %d: %s" % (status, err.strip())
         report.check("given %s %s" % (case, " ".join(events)), [] if got == want else ["%s gathered %r, want %r" % (export, got, want)])
+    # --record may come first, as with a recording
+    after = work / "record-first.json"
+    status, _, err = probe.run("--record", after, "--replay", snapshot_of("office-desktop"), "--event", "account-renamed=bob")
+    got = gathered(probe, after, "GetDisplayUserName") if status == 0 else "status %d: %s" % (status, err.strip())
+    report.check("--record AFTER before --replay", [] if got == "bob\\x00" else ["gathered %r" % got])
     for case, events, message in REFUSALS:
         snapshot = snapshot_of(case)
         status, out, err = probe.run("--replay", snapshot, *event_arguments(events), "--json")
