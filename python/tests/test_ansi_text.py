@@ -22,7 +22,9 @@ class DecodeTest(unittest.TestCase):
     def test_shared_table(self) -> None:
         for row in decoding_rows():
             with self.subTest(row["name"]):
-                self.assertEqual(decode_ansi(bytes.fromhex(row["bytes"]), row["codePage"]), row["text"])
+                # The row's text, or the one it says CPython gives.
+                text = row.get("runtimes", {}).get("python", row["text"])
+                self.assertEqual(decode_ansi(bytes.fromhex(row["bytes"]), row["codePage"]), text)
 
     def test_other_code_pages_never_raise(self) -> None:
         for code_page in (932, 1251, 437, 12345):

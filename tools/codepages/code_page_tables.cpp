@@ -11,7 +11,16 @@
 // writes anything the program checks that the byte sequences follow the one decoding rule the
 // emulated platform implements (below), and stops with the first case that does not.
 //
+// With --rows, it writes instead the rows of the hosts' decoding table for the code page
+// (reference/decoding/display-texts.json): byte sequences chosen from the code page's own
+// structure, each with the text the packages promise and, where that differs, the text
+// MultiByteToWideChar gives. The promise is Windows' text, except that a sequence that is no
+// character (Windows' default character for it: U+30FB in 932, '?' elsewhere) and a private-use
+// character (what Windows gives for a user-defined character and for a byte the code page leaves
+// unassigned) read as U+FFFD, which says "not decoded" on every runtime alike.
+//
 // Usage: code_page_tables.exe CODE_PAGE OUTPUT.h
+//        code_page_tables.exe --rows CODE_PAGE OUTPUT.json
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -76,7 +85,7 @@ std::uint32_t EncodeUnit(UINT codePage, char16_t unit) {
 }
 
 std::u16string Decode(UINT codePage, const unsigned char* bytes, int count) {
-  std::array<wchar_t, 8> out{};
+  std::vector<wchar_t> out(static_cast<std::size_t>(count) + 1);
   const int written = ::MultiByteToWideChar(codePage, 0, reinterpret_cast<LPCCH>(bytes), count, out.data(),
                                             static_cast<int>(out.size()));
   if (written <= 0) Stop("MultiByteToWideChar fails on " + std::to_string(count) + " bytes");
@@ -216,16 +225,167 @@ void Write(const Info& info, const Runs& encode, const Runs& decode, std::FILE* 
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) Stop("cannot write the table");
 }
 
+
+// ---- Rows of the hosts' decoding table.
+
+bool IsPrivateUse(char16_t u) { return u >= 0xE000 && u <= 0xF8FF; }
+
+// One character's bytes as Windows splits them (a lead byte and its trail, or one byte).
+std::vector<std::vector<unsigned char>> Characters(const Info& info, const std::vector<unsigned char>& bytes) {
+  std::vector<std::vector<unsigned char>> out;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (info.isLead[bytes[at]] && at + 1 < bytes.size() && bytes[at + 1] != 0) {
+      out.push_back({bytes[at], bytes[at + 1]});
+      ++at;
+    } else {
+      out.push_back({bytes[at]});
+    }
+  }
+  return out;
+}
+
+bool IsCharacter(const Info& info, const std::vector<unsigned char>& one) {
+  std::array<wchar_t, 4> out{};
+  if (one.size() == 1 && info.isLead[one[0]]) return false;
+  return ::MultiByteToWideChar(info.codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<LPCCH>(one.data()),
+                               static_cast<int>(one.size()), out.data(), static_cast<int>(out.size())) == 1;
+}
+
+std::u16string Promised(const Info& info, const std::vector<unsigned char>& bytes) {
+  std::u16string text;
+  for (const auto& one : Characters(info, bytes)) {
+    const std::u16string windows = Decode(info.codePage, one.data(), static_cast<int>(one.size()));
+    if (windows.size() != 1) Stop("a character of more than one unit");
+    text += !IsCharacter(info, one) || IsPrivateUse(windows[0]) ? u'\uFFFD' : windows[0];
+  }
+  return text;
+}
+
+std::string JsonText(const std::u16string& text) {
+  std::string out = "\"";
+  for (const char16_t u : text) {
+    if (u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') {
+      out += static_cast<char>(u);
+    } else {
+      std::array<char, 8> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\u%04x", static_cast<unsigned>(u));
+      out += escaped.data();
+    }
+  }
+  return out + "\"";
+}
+
+std::string HexOf(const std::vector<unsigned char>& bytes) {
+  std::string hex;
+  for (const unsigned char b : bytes) {
+    std::array<char, 4> two{};
+    std::snprintf(two.data(), two.size(), "%02x", b);
+    hex += two.data();
+  }
+  return hex;
+}
+
+class Rows {
+ public:
+  explicit Rows(const Info& info) : info_(info) {}
+  void Add(const std::string& what, const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return;
+    const std::u16string promised = Promised(info_, bytes);
+    const std::u16string windows = Decode(info_.codePage, bytes.data(), static_cast<int>(bytes.size()));
+    std::string row = "    {\"name\": \"" + std::to_string(info_.codePage) + ": " + what + "\", \"codePage\": " +
+                      std::to_string(info_.codePage) + ", \"generated\": true,\n     \"bytes\": \"" + HexOf(bytes) +
+                      "\",\n     \"text\": " + JsonText(promised);
+    if (windows != promised) row += ",\n     \"windows\": " + JsonText(windows);
+    text_ += (text_.empty() ? "" : ",\n") + row + "}";
+  }
+  [[nodiscard]] const std::string& text() const { return text_; }
+
+ private:
+  const Info& info_;
+  std::string text_;
+};
+
+// The text of a code the tables hold (a byte, or lead * 256 + trail), as bytes.
+std::vector<unsigned char> BytesOf(std::uint32_t code) {
+  if (code > 0xFF) return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
+  return {static_cast<unsigned char>(code)};
+}
+
+std::string WriteRows(const Info& info) {
+  const std::vector<std::uint32_t> decoded = DecodeTable(info);
+  const auto isCharacter = [&](std::uint32_t code) { return IsCharacter(info, BytesOf(code)); };
+  const auto isPrivate = [&](std::uint32_t code) { return IsPrivateUse(static_cast<char16_t>(decoded[code])); };
+  Rows rows(info);
+  std::vector<unsigned char> high, unassigned, privateBytes;
+  for (std::uint32_t b = 0x80; b <= 0xFF; ++b) {
+    if (info.isLead[b]) continue;
+    high.push_back(static_cast<unsigned char>(b));
+    if (!isCharacter(b)) unassigned.push_back(static_cast<unsigned char>(b));
+  }
+  rows.Add(info.leadRanges.empty() ? "every byte from 0x80 to 0xFF" : "every byte from 0x80 to 0xFF that leads no pair", high);
+  rows.Add("the bytes the code page leaves unassigned, private-use characters for Windows", unassigned);
+  if (info.leadRanges.empty()) return rows.text();
+
+  // The first and the last character of each lead byte's row, private-use ones left out, and
+  // of those only the ones WideCharToMultiByte writes: the library's texts are its output, and a
+  // code Windows only reads (an NEC-selected IBM extension in 932, say, which it writes as the
+  // IBM extension) is left to the runtime.
+  const auto isWritten = [&](std::uint32_t code) {
+    return EncodeUnit(info.codePage, static_cast<char16_t>(decoded[code])) == code;
+  };
+  std::vector<unsigned char> ends, userDefined;
+  for (const auto& [first, last] : info.leadRanges) {
+    for (int lead = first; lead <= last; ++lead) {
+      std::vector<std::uint32_t> codes;
+      for (int trail = 1; trail < 256; ++trail) {
+        const auto code = static_cast<std::uint32_t>(lead << 8 | trail);
+        if (!isCharacter(code)) continue;
+        if (isPrivate(code)) {
+          if (userDefined.empty()) userDefined = BytesOf(code);
+        } else if (isWritten(code)) {
+          codes.push_back(code);
+        }
+      }
+      if (codes.empty()) continue;
+      for (const std::uint32_t code : {codes.front(), codes.back()}) {
+        const auto bytes = BytesOf(code);
+        ends.insert(ends.end(), bytes.begin(), bytes.end());
+      }
+    }
+  }
+  rows.Add("the first and the last character of every lead byte", ends);
+  rows.Add("a user-defined character, private use for Windows", userDefined);
+  const auto lead = static_cast<unsigned char>(info.leadRanges.front().first);
+  rows.Add("a lead byte before a byte that is no trail: the two are one character that is none", {0x41, lead, 0x20, 0x42});
+  // A lead byte none of whose pairs is a character.
+  for (int b = 0x81; b <= 0xFF; ++b) {
+    if (!info.isLead[static_cast<std::size_t>(b)]) continue;
+    bool any = false;
+    for (int trail = 1; trail < 256 && !any; ++trail) any = isCharacter(static_cast<std::uint32_t>(b << 8 | trail));
+    if (!any) {
+      rows.Add("a pair of an unassigned lead byte", {static_cast<unsigned char>(b), 0x40, 0x41});
+      break;
+    }
+  }
+  rows.Add("a lead byte cut off at the end", {0x41, lead});
+  return rows.text();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) Stop("usage: code_page_tables.exe CODE_PAGE OUTPUT.h");
-  const Info info = ReadInfo(static_cast<UINT>(std::stoul(argv[1])));
-  const Runs encode = MakeRuns(EncodeTable(info), info.defaultByte);
-  const Runs decode = MakeRuns(DecodeTable(info), info.defaultUnit);
-  std::FILE* out = std::fopen(argv[2], "wb");
-  if (out == nullptr) Stop(std::string("cannot create ") + argv[2]);
-  Write(info, encode, decode, out);
-  if (std::fclose(out) != 0) Stop("cannot write the table");
+  const bool rows = argc == 4 && std::string(argv[1]) == "--rows";
+  if (argc != 3 && !rows) Stop("usage: code_page_tables.exe [--rows] CODE_PAGE OUTPUT");
+  const Info info = ReadInfo(static_cast<UINT>(std::stoul(argv[rows ? 2 : 1])));
+  std::FILE* out = std::fopen(argv[rows ? 3 : 2], "wb");
+  if (out == nullptr) Stop(std::string("cannot create ") + argv[rows ? 3 : 2]);
+  if (rows) {
+    const std::string text = WriteRows(info) + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) Stop("cannot write the rows");
+  } else {
+    const Runs encode = MakeRuns(EncodeTable(info), info.defaultByte);
+    const Runs decode = MakeRuns(DecodeTable(info), info.defaultUnit);
+    Write(info, encode, decode, out);
+  }
+  if (std::fclose(out) != 0) Stop("cannot write the output");
   return 0;
 }

@@ -6,7 +6,8 @@ namespace Orv.NativeSupport
     /// <summary>
     /// Decodes the DLL's display bytes with the ANSI code page they were written in, as Windows'
     /// own conversion does, on any runtime: the two common code pages by tables of our own,
-    /// others through the runtime's encodings. Never throws for any bytes or code page.
+    /// others character by character through the runtime's encodings (reference/decoding/README.md).
+    /// Never throws for any bytes or code page.
     /// </summary>
     internal static class AnsiDecoding
     {
@@ -161,46 +162,201 @@ namespace Orv.NativeSupport
             return text.ToString();
         }
 
-        private static Encoding RuntimeEncoding(int codePage)
-        {
-#if NET8_0_OR_GREATER
-            // .NET 8 carries the Windows code pages in its encoding provider, asked here directly
-            // so that the host's own Encoding.GetEncoding is left as the host set it.
-            Encoding? windows = CodePagesEncodingProvider.Instance.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
-            if (windows != null)
-            {
-                return windows;
-            }
-#endif
-            return Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, new DecoderReplacementFallback(ReplacementText));
-        }
-
+        // The other Windows code pages: split into characters as MultiByteToWideChar splits them
+        // (in 932, 936, 949 and 950 a lead byte and the byte after it are one character), each
+        // character decoded by the runtime's encoding. Windows' default character for bytes that
+        // are no character (U+30FB in 932, '?' elsewhere) and the private-use characters it gives
+        // for user-defined characters and for bytes the code page leaves unassigned read as
+        // U+FFFD, "not decoded", alike on every runtime.
         private static string DecodeWithRuntime(byte[] bytes, int offset, int count, int codePage)
         {
+            Encoding? encoding = RuntimeEncoding(codePage);
+            var text = new StringBuilder(count);
+            DoubleByteLayout? layout = DoubleByteLayout.Of(codePage);
+            int end = offset + count;
+            for (int i = offset; i < end; i++)
+            {
+                byte b = bytes[i];
+                if (b < 0x80)
+                {
+                    text.Append((char)b);
+                }
+                else if (encoding == null)
+                {
+                    // A code page this runtime does not have: ASCII stays readable, the rest is
+                    // marked as not decoded.
+                    text.Append(Replacement);
+                }
+                else if (layout == null)
+                {
+                    // A byte of the 0x80 row the code page leaves unassigned is the C1 control of
+                    // the same number for Windows; the others it leaves unassigned are private
+                    // use (mono's own tables give some of them characters).
+                    char? character = IsUnassigned(codePage, b) ? null : Character(encoding, bytes, i, 1) ?? Added(codePage, b);
+                    text.Append(character ?? (b <= 0x9F ? (char)b : Replacement));
+                }
+                else if (layout.IsLead(b))
+                {
+                    // A lead byte takes the byte after it, whatever it is, unless the text ends
+                    // there or it is a zero; a pair that is no character is one U+FFFD.
+                    if (i + 1 == end || bytes[i + 1] == 0)
+                    {
+                        text.Append(Replacement);
+                        continue;
+                    }
+
+                    byte trail = bytes[++i];
+                    char? character = layout.IsTrail(trail) && !layout.IsUserDefined(b, trail) ? Character(encoding, bytes, i - 1, 2) : null;
+                    text.Append(character ?? Replacement);
+                }
+                else if (b == 0x80)
+                {
+                    text.Append(layout.Byte80);
+                }
+                else
+                {
+                    text.Append(layout.IsSingle(b) ? Character(encoding, bytes, i, 1) ?? Replacement : Replacement);
+                }
+            }
+
+            return text.ToString();
+        }
+
+        // A character Windows has that some runtimes lack (mono's 1255): U+05BA HEBREW POINT
+        // HOLAM HASER FOR VAV.
+        private static char? Added(int codePage, byte b) => codePage == 1255 && b == 0xCA ? '\u05BA' : null;
+
+        // The bytes from 0xA0 on that single-byte code pages leave unassigned.
+        private static bool IsUnassigned(int codePage, byte b)
+        {
+            switch (codePage)
+            {
+                case 874: return (b >= 0xDB && b <= 0xDE) || b >= 0xFC;
+                case 1253: return b == 0xAA || b == 0xD2 || b == 0xFF;
+                case 1255: return (b >= 0xD9 && b <= 0xDF) || b == 0xFB || b == 0xFC || b == 0xFF;
+                case 1257: return b == 0xA1 || b == 0xA5;
+                default: return false;
+            }
+        }
+
+        // One character's bytes as the runtime decodes them, or null for what it gives no
+        // character of its own (its fallback, its '?', a private-use character).
+        private static char? Character(Encoding encoding, byte[] bytes, int offset, int count)
+        {
+            string text = encoding.GetString(bytes, offset, count);
+            if (text.Length != 1 || text[0] == '?' || text[0] == Replacement || (text[0] >= '' && text[0] <= ''))
+            {
+                return null;
+            }
+
+            return text[0];
+        }
+
+        private static Encoding? RuntimeEncoding(int codePage)
+        {
+            var decoderFallback = new DecoderReplacementFallback(ReplacementText);
             try
             {
-                // The framework's own replacement fallback writes '?', which would read as a
-                // character of the name; U+FFFD says "not decoded", as the other paths do.
-                Encoding encoding = RuntimeEncoding(codePage);
-                return encoding.GetString(bytes, offset, count);
+#if NET8_0_OR_GREATER
+                // The code pages provider of .NET itself, asked directly: the host's own
+                // registration of encodings is neither needed nor changed.
+                return CodePagesEncodingProvider.Instance.GetEncoding(codePage, EncoderFallback.ReplacementFallback, decoderFallback)
+                    ?? Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, decoderFallback);
+#else
+                // .NET Framework: the system's own code pages.
+                return Encoding.GetEncoding(codePage, EncoderFallback.ReplacementFallback, decoderFallback);
+#endif
             }
             catch (ArgumentException)
             {
-                // A code page this runtime does not have (.NET Core without the code pages
-                // provider registered): ASCII stays readable, the rest is marked as not decoded.
             }
             catch (NotSupportedException)
             {
             }
 
-            var text = new char[count];
-            for (int i = 0; i < count; i++)
+            return null;
+        }
+
+        // How a double-byte code page is laid out: which bytes lead a pair and which may follow,
+        // where its user-defined characters lie, and its single bytes from 0x80 on.
+        private sealed class DoubleByteLayout
+        {
+            private static readonly DoubleByteLayout Japanese = new DoubleByteLayout(
+                new[] { 0x81, 0x9F, 0xE0, 0xFC }, new[] { 0x40, 0x7E, 0x80, 0xFC }, new[] { 0xF0, 0xF9, 0x40, 0xFC }, '\u0080', new[] { 0xA1, 0xDF });
+
+            // The euro sign at 0x80 is Windows' addition to GBK.
+            private static readonly DoubleByteLayout SimplifiedChinese = new DoubleByteLayout(
+                new[] { 0x81, 0xFE }, new[] { 0x40, 0x7E, 0x80, 0xFE },
+                new[] { 0xAA, 0xAF, 0xA1, 0xFE, 0xF8, 0xFE, 0xA1, 0xFE, 0xA1, 0xA7, 0x40, 0xA0 }, '\u20AC', Array.Empty<int>());
+
+            private static readonly DoubleByteLayout Korean = new DoubleByteLayout(
+                new[] { 0x81, 0xFE }, new[] { 0x41, 0x5A, 0x61, 0x7A, 0x81, 0xFE }, new[] { 0xC9, 0xC9, 0xA1, 0xFE, 0xFE, 0xFE, 0xA1, 0xFE }, '\u0080', Array.Empty<int>());
+
+            private static readonly DoubleByteLayout TraditionalChinese = new DoubleByteLayout(
+                new[] { 0x81, 0xFE }, new[] { 0x40, 0x7E, 0xA1, 0xFE },
+                new[] { 0x81, 0xA0, 0x40, 0xFE, 0xC6, 0xC6, 0xA1, 0xFE, 0xC7, 0xC8, 0x40, 0xFE, 0xFA, 0xFE, 0x40, 0xFE }, '\u0080', Array.Empty<int>());
+
+            private readonly int[] leads;
+            private readonly int[] trails;
+            private readonly int[] userDefined;  // lead first, lead last, trail first, trail last
+            private readonly int[] singles;
+
+            private DoubleByteLayout(int[] leads, int[] trails, int[] userDefined, char byte80, int[] singles)
             {
-                byte b = bytes[offset + i];
-                text[i] = b < 0x80 ? (char)b : Replacement;
+                this.leads = leads;
+                this.trails = trails;
+                this.userDefined = userDefined;
+                this.Byte80 = byte80;
+                this.singles = singles;
             }
 
-            return new string(text);
+            // What the byte 0x80, which leads no pair, stands for.
+            internal char Byte80 { get; }
+
+            internal static DoubleByteLayout? Of(int codePage)
+            {
+                switch (codePage)
+                {
+                    case 932: return Japanese;
+                    case 936: return SimplifiedChinese;
+                    case 949: return Korean;
+                    case 950: return TraditionalChinese;
+                    default: return null;
+                }
+            }
+
+            internal bool IsLead(byte b) => Within(this.leads, b);
+
+            internal bool IsTrail(byte b) => Within(this.trails, b);
+
+            internal bool IsSingle(byte b) => Within(this.singles, b);
+
+            internal bool IsUserDefined(byte lead, byte trail)
+            {
+                for (int i = 0; i < this.userDefined.Length; i += 4)
+                {
+                    if (lead >= this.userDefined[i] && lead <= this.userDefined[i + 1] && trail >= this.userDefined[i + 2] && trail <= this.userDefined[i + 3])
+                    {
+                        return true;
+                    }
+                }
+
+                return false;
+            }
+
+            // Whether b lies in one of the ranges (first, last pairs) of the array.
+            private static bool Within(int[] ranges, byte b)
+            {
+                for (int i = 0; i < ranges.Length; i += 2)
+                {
+                    if (b >= ranges[i] && b <= ranges[i + 1])
+                    {
+                        return true;
+                    }
+                }
+
+                return false;
+            }
         }
     }
 }

@@ -5,13 +5,25 @@ namespace Orv.NativeSupport.Tests
 {
     public class AnsiDecodingTests
     {
-        // The shared table of decoded display texts, which the Python package's tests read too.
+        // This runtime's name among a row's "runtimes": mono, where the net462 build is tested
+        // off Windows; .NET Framework on Windows and .NET 8 give the row's own text.
+        private static readonly string Runtime = System.Type.GetType("Mono.Runtime") != null ? "mono" : "dotnet";
+
+        // The shared table of decoded display texts, which the Python package's tests read too: the
+        // text, or the one the row says this runtime gives.
         public static IEnumerable<object[]> SharedRows()
         {
             var table = Json.ReadObject(Repository.Path("reference", "decoding", "display-texts.json"));
             foreach (Dictionary<string, object?> row in Json.Rows(table, "rows"))
             {
-                yield return new object[] { (string)row["name"]!, (string)row["bytes"]!, (int)row["codePage"]!, (string)row["text"]! };
+                string text = (string)row["text"]!;
+                if (row.TryGetValue("runtimes", out object? runtimes) && runtimes is Dictionary<string, object?> given &&
+                    given.TryGetValue(Runtime, out object? ours))
+                {
+                    text = (string)ours!;
+                }
+
+                yield return new object[] { (string)row["name"]!, (string)row["bytes"]!, (int)row["codePage"]!, text };
             }
         }
 
