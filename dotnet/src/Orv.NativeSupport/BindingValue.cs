@@ -55,6 +55,24 @@ namespace Orv.NativeSupport
         internal static unsafe BindingValue FromPointer(byte* bytes) =>
             new BindingValue(Word(bytes, 0), Word(bytes, 8), Word(bytes, 16), Word(bytes, 24));
 
+        // The first byte is the word's most significant: values compare and print in byte order.
+        private static unsafe ulong Word(byte* bytes, int start)
+        {
+            ulong word = *(ulong*)(bytes + start);
+            return System.BitConverter.IsLittleEndian ? ReverseBytes(word) : word;
+        }
+
+        private static ulong ReverseBytes(ulong word)
+        {
+#if NET8_0_OR_GREATER
+            return System.Buffers.Binary.BinaryPrimitives.ReverseEndianness(word);
+#else
+            word = ((word & 0x00FF00FF00FF00FFUL) << 8) | ((word >> 8) & 0x00FF00FF00FF00FFUL);
+            word = ((word & 0x0000FFFF0000FFFFUL) << 16) | ((word >> 16) & 0x0000FFFF0000FFFFUL);
+            return (word << 32) | (word >> 32);
+#endif
+        }
+
         /// <summary>Reads 64 lowercase hexadecimal digits, as <see cref="ToString"/> writes them.</summary>
         /// <param name="text">The 64 digits, nothing before or after them.</param>
         /// <returns>The value.</returns>
@@ -158,17 +176,6 @@ namespace Orv.NativeSupport
         /// <summary>A hash of the bytes.</summary>
         /// <returns>The hash code.</returns>
         public override int GetHashCode() => (this.word0 ^ this.word1 ^ this.word2 ^ this.word3).GetHashCode();
-
-        private static unsafe ulong Word(byte* bytes, int start)
-        {
-            ulong word = 0;
-            for (int i = 0; i < 8; i++)
-            {
-                word = (word << 8) | bytes[start + i];
-            }
-
-            return word;
-        }
 
         private static ulong Word(byte[] bytes, int start)
         {

@@ -20,7 +20,7 @@ namespace Orv.NativeSupport
     {
         internal const string Header = "orv-binding-values 1";
 
-        private readonly BindingValue?[] values = new BindingValue?[ComponentNames.BindingExportCount];
+        private readonly BindingValue?[] values;
 
         /// <summary>Values for some components; the others have none.</summary>
         /// <param name="values">The components that have a value, with it.</param>
@@ -33,6 +33,7 @@ namespace Orv.NativeSupport
                 throw new ArgumentNullException(nameof(values));
             }
 
+            this.values = new BindingValue?[ComponentNames.BindingExportCount];
             foreach (KeyValuePair<BindingComponent, BindingValue> pair in values)
             {
                 ComponentNames.ExportName(pair.Key);
@@ -40,9 +41,10 @@ namespace Orv.NativeSupport
             }
         }
 
+        // The array becomes this object's: the caller keeps no reference to it.
         internal BindingValues(BindingValue?[] values)
         {
-            Array.Copy(values, this.values, this.values.Length);
+            this.values = values;
         }
 
         /// <summary>The value of one component.</summary>

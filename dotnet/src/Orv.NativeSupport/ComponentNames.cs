@@ -17,7 +17,6 @@ namespace Orv.NativeSupport
         };
 
         internal const int BindingExportCount = 8;
-        internal const int DisplayExportCount = 3;
 
         /// <summary>The name of the export that gives <paramref name="component"/>'s value, such as <c>GetBindingBios</c>.</summary>
         /// <param name="component">One of the eight binding components.</param>

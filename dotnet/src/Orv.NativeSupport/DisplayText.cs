@@ -8,11 +8,14 @@ namespace Orv.NativeSupport
     {
         private readonly byte[] written;
 
+        // Decoded when first asked: a read that only stores or compares decodes nothing. Two
+        // threads asking at once decode the same text, and either result is kept.
+        private string? text;
+
         internal DisplayText(byte[] written, int codePage)
         {
             this.written = written;
             this.CodePage = codePage;
-            this.Text = AnsiDecoding.Decode(written, 0, written.Length, codePage);
         }
 
         /// <summary>
@@ -20,7 +23,7 @@ namespace Orv.NativeSupport
         /// decode becomes U+FFFD, except in code page 1252, where Windows gives every byte a
         /// character).
         /// </summary>
-        public string Text { get; }
+        public string Text => this.text ??= AnsiDecoding.Decode(this.written, 0, this.written.Length, this.CodePage);
 
         /// <summary>
         /// The ANSI code page the library wrote the bytes in, asked of it by the read that gave

@@ -27,23 +27,17 @@ namespace Orv.NativeSupport
         internal MachineValues ReadAll()
         {
             BindingValues bindings = this.ReadBindings();
-            var written = new byte[]?[ComponentNames.DisplayExportCount];
-            bool anyText = false;
-            for (int i = 0; i < written.Length; i++)
-            {
-                written[i] = BufferReads.ReadDisplay(this.exports, DisplayExport((DisplayComponent)i));
-                anyText |= written[i] != null;
-            }
+            byte[]? computerName = BufferReads.ReadDisplay(this.exports, BufferExport.GetDisplayComputerName);
+            byte[]? localIpV4 = BufferReads.ReadDisplay(this.exports, BufferExport.GetDisplayLocalIpV4);
+            byte[]? userName = BufferReads.ReadDisplay(this.exports, BufferExport.GetDisplayUserName);
 
             // One code page for every text of the read, whatever their bytes.
+            bool anyText = computerName != null || localIpV4 != null || userName != null;
             int codePage = anyText ? (int)this.exports.AnsiCodePage() : 0;
-            var displays = new DisplayText?[written.Length];
-            for (int i = 0; i < written.Length; i++)
+            var displays = new DisplayText?[]
             {
-                byte[]? bytes = written[i];
-                displays[i] = bytes == null ? null : new DisplayText(bytes, codePage);
-            }
-
+                Text(computerName, codePage), Text(localIpV4, codePage), Text(userName, codePage),
+            };
             return new MachineValues(bindings, displays, this.exports.IsVirtualMachine());
         }
 
@@ -63,10 +57,12 @@ namespace Orv.NativeSupport
             ComponentNames.ExportName(component);
             var export = (BufferExport)(int)component;
             bool usesWmi = component == BindingComponent.MotherBoard || component == BindingComponent.Bios;
-            return usesWmi && this.com != null
-                ? ComScope.Run(this.com, () => BufferReads.ReadBinding(this.exports, export))
-                : BufferReads.ReadBinding(this.exports, export);
+            return usesWmi && this.com != null ? this.ReadInsideCom(this.com, export) : BufferReads.ReadBinding(this.exports, export);
         }
+
+        // Apart, so that the closure is made only for a read that enters COM.
+        private BindingValue? ReadInsideCom(IComApartment apartment, BufferExport export) =>
+            ComScope.Run(apartment, () => BufferReads.ReadBinding(this.exports, export));
 
         internal DisplayText? ReadDisplay(DisplayComponent component)
         {
@@ -76,6 +72,8 @@ namespace Orv.NativeSupport
         }
 
         internal uint ReadVirtualMachineFlag() => this.exports.IsVirtualMachine();
+
+        private static DisplayText? Text(byte[]? bytes, int codePage) => bytes == null ? null : new DisplayText(bytes, codePage);
 
         private static BufferExport DisplayExport(DisplayComponent component) =>
             (BufferExport)(ComponentNames.BindingExportCount + (int)component);
