@@ -5,7 +5,8 @@
 # gives the same stored text as the recording and the machine matches it.
 # With code-pages, the same for a machine in each Windows ANSI code page instead: Wine takes the
 # code page from LC_ALL, and its WMI reads the firmware strings through that code page, so bytes
-# outside ASCII arrive as characters of it, double-byte ones among them in 932, 936, 949 and 950.
+# outside ASCII arrive as characters of it, double-byte ones among them in 932, 936, 949 and 950;
+# each recording also explains and diffs.
 # Usage: probe_record_replay.sh ORVPROBE_EXE OrvNativeSupportX64.dll SCRIPTS_DIR [code-pages]
 set -euo pipefail
 probe=$1
@@ -109,7 +110,27 @@ if not ok:
     print(cp, recorded["ansiCodePage"], ascii(board), user.hex())
 sys.exit(0 if ok else 1)
 PY
+    explain_and_diff "$cp"
   done
+}
+
+# The recording explains (the conversion of the board texts among the calls) and diffs: against
+# itself every value is equal, against the same machine in another code page (1252, or 1251 for
+# 1252) the board value differs.
+explain_and_diff() {  # explain_and_diff CODE_PAGE
+  local status=0 other=1252
+  [ "$1" != 1252 ] || other=1251
+  python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); d["ansiCodePage"] = int(sys.argv[3]); json.dump(d, open(sys.argv[2], "w"))' \
+    "$work/recorded.json" "$work/recorded-other.json" "$other"
+  (cd "$work" && "$ORV_WINE" orvprobe.exe --replay recorded.json --explain >explained.txt &&
+    "$ORV_WINE" orvprobe.exe --diff recorded.json recorded.json >same.txt) || status=1
+  (cd "$work" && "$ORV_WINE" orvprobe.exe --diff recorded.json recorded-other.json >other.txt) && status=1 || [ $? = 3 ] || status=1
+  if [ $status = 0 ] && grep -q 'WideCharToMultiByte CP_ACP into' "$work/explained.txt" && grep -q 'GetBindingMotherBoard' "$work/other.txt" &&
+    grep -q 'ansiCodePage' "$work/other.txt"; then
+    echo "ok   code-page-$1-explain-diff"
+  else
+    echo "FAIL code-page-$1-explain-diff"; head -20 "$work/other.txt"; failures=$((failures + 1))
+  fi
 }
 if [ "$mode" = code-pages ]; then
   code_page_machines
