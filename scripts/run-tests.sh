@@ -17,7 +17,10 @@ scripts/bootstrap.sh all
 orv_require cmake:cmake ninja:ninja-build gcc:gcc g++:g++ clang:clang clang++:clang nm:binutils x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 od:coreutils sha256sum:coreutils unshare:util-linux \
   ip:iproute2 xxd:xxd python3:python3 openssl:openssl osslsigncode:osslsigncode \
-  mcs:mono-mcs mono:mono-runtime xbuild:mono-devel nuget:nuget mypy:mypy unzip:unzip
+  mcs:mono-mcs mono:mono-runtime xbuild:mono-devel nuget:nuget mypy:mypy unzip:unzip localedef:libc-bin
+# The Wine tests of the ANSI code pages compile their locales from these sources.
+[ -d /usr/share/i18n/locales ] ||
+  { echo "$(basename "$0"): missing /usr/share/i18n/locales (Debian package locales); scripts/bootstrap.sh installs it" >&2; exit 1; }
 orv_require_wine_test_machine
 jobs=$(nproc 2>/dev/null || echo 2)
 # Long tests print their progress to this copy of standard output while they run; ctest itself
