@@ -36,7 +36,7 @@ if [ "$want" = dotnet ] || [ "$want" = all ]; then
   scripts/bootstrap.sh native >&2
   cmake --preset native >&2
   cmake --build --preset native --target OrvNativeSupportReplay orv_dotnet_assembly >&2
-  NUGET_PACKAGES=$PWD/build/native/dotnet/packages dotnet build dotnet/benchmarks/Orv.NativeSupport.Benchmarks.csproj \
+  NUGET_PACKAGES=$PWD/build/nuget-packages dotnet build dotnet/benchmarks/Orv.NativeSupport.Benchmarks.csproj \
     -c Release --artifacts-path build/native/dotnet/artifacts -nologo -v:q >&2
   dotnet build/native/dotnet/artifacts/bin/Orv.NativeSupport.Benchmarks/release/Orv.NativeSupport.Benchmarks.dll \
     build/native/lib/libOrvNativeSupportReplay.so reference/cases/office-desktop.snapshot.json build/native/dotnet/benchmark-results

@@ -9,7 +9,8 @@
 #     reference machine; x86 and Prefer 32-bit (console and Windows programs) stop;
 #   - an SDK-style net8.0 program given the package by `dotnet add package --source`: the DLL under
 #     runtimes/win-x64/native/ and in its .deps.json, beside it once published for win-x64 and
-#     single-file, inside the single file with IncludeNativeLibrariesForSelfExtract; win-x86,
+#     single-file and trimmed (without a trimmer warning), inside the single file with
+#     IncludeNativeLibrariesForSelfExtract; win-x86,
 #     win-arm64 and x86 stop; the built program run on Linux by dotnet over the replay build on
 #     every reference machine;
 #   - an SDK-style net48 program: x64 gets the DLL beside it; x86 and Prefer 32-bit stop.
@@ -190,6 +191,15 @@ if sdk_project "$net8" net8.0; then
     ok "net8.0 single-file with IncludeNativeLibrariesForSelfExtract: the DLL inside the program, none beside it"
   else
     cat "$work/publish.log"; fail "net8.0 single-file with IncludeNativeLibrariesForSelfExtract"
+  fi
+  # Trimmed, as an app that is published with the trimmer (and so checked for what native AOT
+  # needs too) is: no warning of the trimmer about the package's assembly.
+  if dotnet_in "$net8" "$work/trimmed.log" publish -r win-x64 --self-contained -p:PublishTrimmed=true \
+       -p:TreatWarningsAsErrors=true -o out-trimmed &&
+     cmp -s "$net8/out-trimmed/OrvNativeSupportX64.dll" "$prefix/bin/OrvNativeSupportX64.dll"; then
+    ok "net8.0 trimmed publish: no trimmer warning, the DLL beside the program"
+  else
+    cat "$work/trimmed.log"; fail "net8.0 trimmed publish"
   fi
   # The feed serves the x86 and Arm64 app hosts of the SDK's own .NET only: these are published
   # without one, which is where the package's stop comes first anyway.
