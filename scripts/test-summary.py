@@ -22,6 +22,8 @@ CASE_LINES = [
     re.compile(r"^WARNING: ThreadSanitizer: .*"),
     re.compile(r"^\S.*: runtime error: .*"),                     # UndefinedBehaviorSanitizer
     re.compile(r"^SUMMARY: \w+Sanitizer: .*"),
+    re.compile(r"^\s+Failed \S.* \[[^]]*\]$"),                  # an xunit case under dotnet test
+    re.compile(r"^\s+\S.* \[FAIL\]$"),                          # an xunit case under its console runner
 ]
 MOST_LINES_PER_TEST = 12
 # "  7 - sanitized_overflow (Failed)" in the list ctest prints at its end.
