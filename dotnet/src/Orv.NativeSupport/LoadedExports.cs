@@ -87,6 +87,8 @@ namespace Orv.NativeSupport
         {
             if (!this.IsReplay)
             {
+                // Off Windows no process has an ANSI code page: 0, in which a text's ASCII bytes
+                // decode and the others read as U+FFFD.
                 return ModulePaths.IsWindows ? NativeMethods.GetACP() : 0;
             }
 #if NET8_0_OR_GREATER
