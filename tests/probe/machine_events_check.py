@@ -151,6 +151,7 @@ def gathered(probe, snapshot, export):
 
 # A reference case by name, or a fixture of this folder's tests by its path in the repository.
 SPELLINGS = "tests/fixtures/events/two-serial-spellings.snapshot.json"
+NVME = "tests/fixtures/events/nvme-elevated.snapshot.json"
 
 # (case, events, export, the text its source gathers afterwards): values given to an event, in
 # each form of the data it rewrites.
@@ -161,6 +162,11 @@ GIVEN_VALUES = [
     # longer than the old descriptor text: written after the descriptor's other bytes
     (SPELLINGS, ["drive-replaced=ABCDEFGHIJKLMNOPQRST", "standard-user"], "GetBindingHardDrive", "ABCDEFGHIJKLMNOPQRST"),
     (SPELLINGS, ["drive-replaced"], "GetBindingHardDrive", "XE-XDD5O2345678"),
+    # a second drive that answers SMART is read before an NVMe drive 0 that answers only the
+    # storage query (the page's row says so); as a standard user, drive 0 stays the one read
+    (NVME, ["drive-added=SATA1"], "GetBindingHardDrive", "SATA1"),
+    (NVME, ["standard-user", "drive-added=SATA1"], "GetBindingHardDrive", "BADCFEHG"),
+    (SPELLINGS, ["drive-added=SATA1"], "GetBindingHardDrive", "WD-WCC4N1234567"),
     ("office-desktop", ["drive-replaced=NEW123"], "GetBindingHardDrive", "NEW123"),
     ("standard-user-odd-serial", ["drive-replaced=XY7"], "GetBindingHardDrive", "XY7"),
     # hex digits alone: a descriptor text of them would be read as hex pairs

@@ -100,6 +100,22 @@ bool ReplaceOnDrive(SnapshotPhysicalDrive& drive, const std::string& old, const 
   return true;
 }
 
+// The identify data of a plain SATA disk: word 0 a fixed ATA device, the serial and a model.
+Bytes NewDiskIdentify(std::string_view serial) {
+  Bytes data(kIdentifyDataSize, 0);
+  data[0] = 0x40;
+  WriteIdentifySerial(data, serial);
+  constexpr std::string_view kModel = "ORV SSD 1TB";
+  constexpr std::size_t kModelFirstByte = 54;  // words 27 to 46
+  std::string model(kModel);
+  model.resize(40, ' ');
+  for (std::size_t i = 0; i < model.size(); i += 2) {
+    data[kModelFirstByte + i] = static_cast<std::uint8_t>(model[i + 1]);
+    data[kModelFirstByte + i + 1] = static_cast<std::uint8_t>(model[i]);
+  }
+  return data;
+}
+
 bool IsSerialValue(std::string_view serial) {
   return IsPlainValue(serial, kSerialChars) && IsDriveTextLetterOrDigit(static_cast<std::uint8_t>(serial[0]));
 }
@@ -125,6 +141,39 @@ EventOutcome ReplaceDrive(Snapshot& snapshot, const std::optional<std::string>& 
   }
   if (CurrentSerial(snapshot) != serial) return Refused("the drive's answers do not give the new serial " + serial);
   return Applied("serial " + old + " -> " + serial);
+}
+
+// A SATA disk's storage descriptor: the header, and its serial after it.
+Bytes NewDiskDescriptor(std::string_view serial) {
+  constexpr std::size_t kHeaderSize = 40;
+  Bytes descriptor(kHeaderSize, 0);
+  drive_records::StoreAt(descriptor, kOffsetField, static_cast<std::uint32_t>(kHeaderSize));
+  static_cast<void>(WriteDescriptorSerial(descriptor, serial));  // 20 characters fit, far below the limit
+  return descriptor;
+}
+
+// A new SATA disk, numbered after every drive there is, as Windows numbers a disk it finds later.
+// The host's rights are what they were: it is opened as the first drive is.
+EventOutcome AddDrive(Snapshot& snapshot, const std::optional<std::string>& value) {
+  const std::string first = CurrentSerial(snapshot);
+  if (first.empty()) return Refused("no drive gives a serial number, so the new one would be the first, not a second");
+  std::string serial = value.value_or("ORV" + EncodeHex(BytesOf(first)).substr(0, 12));
+  if (!IsSerialValue(serial)) {
+    return Refused("the new serial must be 1 to 20 printable ASCII characters without spaces, the first a letter or a digit");
+  }
+  std::uint32_t number = 0;
+  for (const SnapshotPhysicalDrive& drive : snapshot.drives.physical) number = std::max(number, drive.number + 1);
+  constexpr std::uint32_t kDriveNumbers = 16;  // \\.\PhysicalDrive0 to 15
+  if (number >= kDriveNumbers) return Refused("the snapshot has a drive numbered 15, the last one the library asks");
+  SnapshotPhysicalDrive drive;
+  drive.number = number;
+  drive.access = snapshot.drives.physical.empty() ? SnapshotDriveAccess::ReadWrite : snapshot.drives.physical.front().access;
+  drive.smartIdeDeviceMap = 1;
+  drive.identifyDevice = NewDiskIdentify(serial);
+  drive.fallbackIdentify = drive.identifyDevice;
+  drive.storageDescriptor = NewDiskDescriptor(serial);
+  snapshot.drives.physical.push_back(std::move(drive));
+  return Applied("drive " + std::to_string(number) + " added, serial " + serial);
 }
 
 // A standard user's process opens a drive for queries only, so neither SMART nor the SCSI

@@ -18,6 +18,7 @@ using S = SnapshotSection;
 // effect it shows, and a test holds the two to the values measured on every reference machine.
 constexpr std::array kEvents = {
     MachineEvent{"drive-replaced", "SERIAL", "the drive the hard-drive value reads gets another serial number", {S::Drives}, ReplaceDrive},
+    MachineEvent{"drive-added", "SERIAL", "another disk, numbered after the drives there are", {S::Drives}, AddDrive},
     MachineEvent{"standard-user", "", "the drives read by a standard user: no identify data, the storage descriptor only", {S::Drives}, ReadDrivesAsStandardUser},
     MachineEvent{"no-drive-serial", "", "every drive answers with an empty serial number, as many virtual disks do", {S::Drives}, RemoveDriveSerials},
     MachineEvent{"ethernet-added", "MAC", "an Ethernet adapter (a docking station, a USB adapter) listed after the others", {S::Adapters}, AddEthernetAdapter},
