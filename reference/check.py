@@ -40,7 +40,12 @@ def main():
             err.seek(0)
             stdout, stderr = out.read().decode(), err.read().decode(errors="replace")
         if status != 0:
-            print("FAIL %s: the probe rejected the snapshot: %s" % (name, stderr.strip()))
+            # A run can end without a word: under Wine a C runtime abort with no console
+            # (standard input not a terminal, as under ctest) gives status 3 and writes
+            # nothing, its message going to the console only. The status and the output are
+            # then what there is to go on.
+            said = stderr.strip() or "nothing on standard error, standard output %r" % stdout[:200]
+            print("FAIL %s: the probe rejected the snapshot (status %d): %s" % (name, status, said))
             failures += 1
             continue
         replayed = json.loads(stdout)

@@ -122,4 +122,15 @@ else
   echo "FAIL table-not-recorded"; sed 's/^/     out: /' "$work/table"; failures=$((failures + 1))
 fi
 
+# Standard output that cannot be written is a failure that says so, never a silent status 1.
+if [ -w /dev/full ]; then
+  "${runner[@]}" "$probe" --replay "$fixtures/windows10.json" --json >/dev/full 2>"$work/err"
+  got=$?
+  if [ $got -eq 1 ] && [ "$(head -n 1 "$work/err" | tr -d '\r')" = "orvprobe: cannot write to standard output" ]; then
+    echo "ok   output-not-written"
+  else
+    echo "FAIL output-not-written: status $got"; sed 's/^/     err: /' "$work/err"; failures=$((failures + 1))
+  fi
+fi
+
 [ $failures -eq 0 ]

@@ -35,8 +35,11 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   # The firmware strings live in a mount namespace of their own (fake_firmware.sh).
+  # A probe run that fails ends the machine's steps; it is named with its status, since under
+  # Wine a run can end with a status and nothing said (a C runtime abort without a console).
   env USER="$user" LANG=C.UTF-8 "${orv_locale_env[@]}" unshare --uts --mount --propagation private bash -c '
     set -e
+    trap '\''echo "FAIL step \"$BASH_COMMAND\" ended with status $?" >&2'\'' ERR
     . "$5"
     trap orv_firmware_folder_cleanup EXIT
     orv_firmware_folder

@@ -38,15 +38,16 @@ int Fail(const std::string& message) {
   return kExitFailed;
 }
 
-int Print(const std::vector<ExportResult>& results, bool json) {
-  const std::string text = json ? FormatResultsJson(results) : FormatResultsTable(results);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+// A failed write is said on standard error like every other failure: a status 1 with nothing
+// said would leave a caller (a test's "the probe rejected the snapshot: ") nothing to go on.
+int PrintText(const std::string& text) {
+  const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !whole) return Fail("cannot write to standard output");
+  return kExitOk;
 }
 
-int PrintText(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+int Print(const std::vector<ExportResult>& results, bool json) {
+  return PrintText(json ? FormatResultsJson(results) : FormatResultsTable(results));
 }
 
 int PrintExplanations(const std::vector<ExportExplanation>& explanations, bool json) {
