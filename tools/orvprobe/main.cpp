@@ -169,6 +169,13 @@ int Record(const ProbeOptions& options) {
 #endif
 }
 
+// --list-events: one name a line, for a script's loop.
+std::string EventNames() {
+  std::string names;
+  for (const MachineEvent& event : MachineEvents()) names.append(event.name).append("\n");
+  return names;
+}
+
 int Run(const ProbeOptions& options) {
   switch (options.mode) {
     case ProbeMode::Help:
@@ -178,8 +185,7 @@ int Run(const ProbeOptions& options) {
       std::fputs(ProbeVersionLine(), stdout);
       return kExitOk;
     case ProbeMode::ListEvents:
-      for (const MachineEvent& event : MachineEvents()) std::printf("%.*s\n", static_cast<int>(event.name.size()), event.name.data());
-      return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+      return PrintText(EventNames());
     case ProbeMode::Replay:
       return Replay(options);
     case ProbeMode::Diff:
