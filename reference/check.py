@@ -16,6 +16,8 @@ import tempfile
 import make_expected
 
 here = pathlib.Path(__file__).resolve().parent
+# Seconds for one replay: it takes well under one, and under Wine a few with a new session.
+RUN_TIME_LIMIT = 120
 
 
 def main():
@@ -34,8 +36,17 @@ def main():
             continue
         # Output to files, not pipes: a Wine server started by the run inherits the pipes and
         # keeps them open for seconds after the probe has ended.
+        # A time limit too: Wine 8 can hang as a session starts (its wineboot --init and every
+        # process of the session then wait on the server for ever, seen under load about once
+        # in 300 runs), and such a run is named rather than left to the test's own timeout.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            status = subprocess.run(runner + [probe, "--replay", str(snapshot), "--json"], stdout=out, stderr=err).returncode
+            try:
+                status = subprocess.run(runner + [probe, "--replay", str(snapshot), "--json"], stdout=out, stderr=err,
+                                        timeout=RUN_TIME_LIMIT).returncode
+            except subprocess.TimeoutExpired:
+                print("FAIL %s: the probe gave no answer in %d s" % (name, RUN_TIME_LIMIT))
+                failures += 1
+                continue
             out.seek(0)
             err.seek(0)
             stdout, stderr = out.read().decode(), err.read().decode(errors="replace")
