@@ -37,6 +37,7 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
   # The firmware strings live in a mount namespace of their own (fake_firmware.sh).
   # A probe run that fails ends the machine's steps; it is named with its status, since under
   # Wine a run can end with a status and nothing said (a C runtime abort without a console).
+  # Each run has a time limit (status 124 then): Wine 8 can hang as a session starts.
   env USER="$user" LANG=C.UTF-8 "${orv_locale_env[@]}" unshare --uts --mount --propagation private bash -c '
     set -e
     trap '\''echo "FAIL step \"$BASH_COMMAND\" ended with status $?" >&2'\'' ERR
@@ -46,12 +47,12 @@ machine() {  # machine NAME HOSTNAME USER BOARD_VENDOR BOARD_NAME BOARD_SERIAL B
     orv_set_firmware "${@:6}"
     echo "$1" >/proc/sys/kernel/hostname
     cd "$2"
-    "$3" orvprobe.exe --json >live.json
-    "$3" orvprobe.exe --record recorded.json 2>record-err.txt
-    "$3" orvprobe.exe --replay recorded.json --json >replayed.json
-    "$3" orvprobe.exe --store >stored.txt
-    "$3" orvprobe.exe --match stored.txt >matched.txt && echo 0 >match-status || echo $? >match-status
-    "$3" orvprobe.exe --replay recorded.json --store >replayed-stored.txt
+    timeout 120 "$3" orvprobe.exe --json >live.json
+    timeout 120 "$3" orvprobe.exe --record recorded.json 2>record-err.txt
+    timeout 120 "$3" orvprobe.exe --replay recorded.json --json >replayed.json
+    timeout 120 "$3" orvprobe.exe --store >stored.txt
+    timeout 120 "$3" orvprobe.exe --match stored.txt >matched.txt && echo 0 >match-status || echo $? >match-status
+    timeout 120 "$3" orvprobe.exe --replay recorded.json --store >replayed-stored.txt
     "$4" -w || true
   ' _ "$host" "$work" "$ORV_WINE" "$ORV_WINESERVER" "$firmware" "$@"
   # The live run must show the facts we set, or the comparison proves nothing.
