@@ -21,9 +21,10 @@ extern "C" {
 
 /* Loads the snapshot file at utf8Path and makes it the machine every later export call answers
  * from; a call already running on another thread finishes with the machine it started with.
- * Returns 0 on success. Otherwise returns non-zero, keeps the machine loaded before (if any) and,
- * when messageSize > 0, writes the loader's message into message, cut to fit and always ended by
- * a zero byte. */
+ * Returns 0 on success. Otherwise (running out of memory included) returns non-zero, keeps the
+ * machine loaded before (if any) and, when messageSize > 0, writes the loader's message into
+ * message: UTF-8, with each byte of the path that is not part of a UTF-8 character shown as
+ * \xNN, cut to fit before a character and always ended by a zero byte. */
 ORV_NATIVE_SUPPORT_API int OrvReplayLoadSnapshot(const char* utf8Path, char* message, unsigned messageSize);
 
 /* The loaded snapshot's ANSI code page (what GetACP() gives with the real library), in which the
