@@ -28,6 +28,17 @@ orv_wine_prefix() {
   fi
 }
 
+# Keeps the prefix's Wine server up until the scratch folder's clean-up ends it (wineserver -k).
+# A server that a program started leaves as soon as its last program has ended, so each of a
+# script's back-to-back runs starts a session anew, and a run that starts while the previous
+# session is ending meets a server on its way out: under load such a run has, now and then,
+# ended with status 1 and nothing said. One session for the whole script removes that moment
+# (and a session's start from every run). Only for a script that needs no fresh session between
+# its runs: Wine reads the computer name when its server starts.
+orv_wine_keep_server() {
+  "$ORV_WINESERVER" -p
+}
+
 # Sets `work` to a scratch folder of the calling script's own (its Wine prefix goes inside it),
 # removed when the script exits, after the prefix's Wine server is ended.
 orv_wine_scratch() {

@@ -8,4 +8,5 @@ source=$2
 . "$source/scripts/wine-env.sh"
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 python3 "$source/reference/check.py" "$probe" "$ORV_WINE"

@@ -45,6 +45,7 @@ else
 fi
 
 orv_wine_prefix "$work/wine-prefix"
+orv_wine_keep_server
 cd "$work/sample"
 "$ORV_WINE" "$prefix/bin/orvprobe.exe" --json >probe.json
 # The live explanation runs the probe's own copy of the library code; it fails when the DLL's

@@ -7,4 +7,5 @@ scripts=$1 host=$2 dll=$3 cases=$4 tests=$5
 . "$scripts/wine-env.sh"
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 python3 "$(dirname "$0")/replay_host_check.py" "$host" "$dll" "$cases" "$tests" "$ORV_WINE"

@@ -6,4 +6,5 @@ set -euo pipefail
 . "$1/wine-env.sh"
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 "$ORV_WINE" "$2"

@@ -11,6 +11,7 @@ probe=$1 dll=$2 scripts=$3
 export LANG=C.UTF-8
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 failures=0
 ok() { echo "ok   $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }

@@ -23,6 +23,7 @@ sys.exit(1 if found else 0)
 PY
 
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 cp "$probe" "$dll" "$work/"
 cd "$work"
 # Output to files, not pipes: the Wine server keeps inherited pipes open after the probe ends.

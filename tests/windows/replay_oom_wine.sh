@@ -6,6 +6,7 @@ scripts=$1 program=$2 snapshot=$3
 . "$scripts/wine-env.sh"
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 "$ORV_WINE" "$program" "$snapshot" >"$work/out.txt" 2>&1 && status=0 || status=$?
 cat "$work/out.txt"
 exit "$status"

@@ -11,4 +11,5 @@ scripts=$4
 . "$scripts/wine-env.sh"
 orv_wine_scratch
 orv_wine_prefix "$work/prefix"
+orv_wine_keep_server
 /usr/bin/python3 "$check" "$probe" "$reference" "$ORV_WINE"
