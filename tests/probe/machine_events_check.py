@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from check_report import Report
+
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "docs"))
 from doc_session import run_session  # noqa: E402
 
@@ -94,20 +96,6 @@ def differences(before, after, expected):
         if not holds:
             problems.append("%s: %s -> %s, the page says %s" % (export, was, now, effect))
     return problems
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, name, problems):
-        if problems:
-            self.failures += 1
-            print("FAIL %s" % name)
-            for p in problems:
-                print("     %s" % p)
-        else:
-            print("ok   %s" % name)
 
 
 def check_against_page(probe, report, events, expected, cases, work):

@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from check_report import Report
+
 NAMES = ["GetBindingBios", "GetBindingHardDrive", "GetBindingMacAddress", "GetBindingMotherBoard",
          "GetBindingProcessor", "GetBindingUserName", "GetBindingVideo", "GetBindingWindows"]
 
@@ -31,20 +33,6 @@ class Probe:
             out.seek(0)
             err.seek(0)
             return status, out.read(), err.read().decode(errors="replace").replace("\r", "")
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, name, problems):
-        if problems:
-            self.failures += 1
-            print("FAIL %s" % name)
-            for p in problems:
-                print("     %s" % p)
-        else:
-            print("ok   %s" % name)
 
 
 def stored_lines(text):
