@@ -36,8 +36,10 @@ def check(condition: bool, what: str) -> None:
         failures.append(what)
 
 
-def run(command: List[str], **options: object) -> subprocess.CompletedProcess:  # type: ignore[type-arg]
-    return subprocess.run(command, capture_output=True, text=True, check=False, **options)  # type: ignore[call-overload]
+def run(command: List[str], **options: object) -> "subprocess.CompletedProcess[str]":
+    done: "subprocess.CompletedProcess[str]" = subprocess.run(  # type: ignore[call-overload]
+        command, capture_output=True, text=True, check=False, **options)
+    return done
 
 
 def install(build: Path, prefix: Path, *settings: str) -> None:
